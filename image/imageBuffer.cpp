@@ -1,0 +1,103 @@
+// The readers' shared helpers: size checks, zeroed buffers and short-file reads.
+#include "image/imageBuffer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace imageBuffer {
+
+bool imageBytes(std::uint64_t width, std::uint64_t height, std::uint64_t bytesPerPixel,
+                std::size_t& bytes)
+{
+    bytes = 0;
+    std::uint64_t product = 0;
+    if (__builtin_mul_overflow(width, height, &product) ||
+        __builtin_mul_overflow(product, bytesPerPixel, &product) || product > maxImageBytes ||
+        product > std::numeric_limits<std::size_t>::max())
+        return false;
+    bytes = static_cast<std::size_t>(product);
+    return true;
+}
+
+unsigned char* allocatePixels(ImageLoader& loader, std::uint64_t width, std::uint64_t height,
+                              std::uint64_t bytesPerPixel, const char* tag)
+{
+    std::size_t bytes = 0;
+    if (!imageBytes(width, height, bytesPerPixel, bytes)) {
+        refuseTooLarge(loader, width, height, tag);
+        return nullptr;
+    }
+    std::free(loader.pixels);
+    loader.pixels = static_cast<unsigned char*>(std::calloc(bytes > 0 ? bytes : 1, 1));
+    if (!loader.pixels)
+        std::printf("(%s) out of memory for %llu x %llu pixels, not loaded\n", tag,
+                    static_cast<unsigned long long>(width),
+                    static_cast<unsigned long long>(height));
+    return loader.pixels;
+}
+
+void refuseTooLarge(ImageLoader& loader, std::uint64_t width, std::uint64_t height,
+                    const char* tag)
+{
+    std::free(loader.pixels);
+    loader.pixels = nullptr;
+    std::printf("(%s) image too large: %llu x %llu pixels, not loaded\n", tag,
+                static_cast<unsigned long long>(width), static_cast<unsigned long long>(height));
+}
+
+void refuseLargerThanFile(ImageLoader& loader, std::uint64_t width, std::uint64_t height,
+                          const char* tag)
+{
+    std::free(loader.pixels);
+    loader.pixels = nullptr;
+    std::printf("(%s) image of %llu x %llu pixels larger than its file can hold, not loaded\n",
+                tag, static_cast<unsigned long long>(width),
+                static_cast<unsigned long long>(height));
+}
+
+std::size_t readOrZero(std::FILE* file, void* buffer, std::size_t count)
+{
+    const std::size_t got = std::fread(buffer, 1, count, file);
+    if (got < count)
+        std::fill(static_cast<unsigned char*>(buffer) + got,
+                  static_cast<unsigned char*>(buffer) + count, 0);
+    return got;
+}
+
+std::uint64_t bytesLeft(std::FILE* file)
+{
+    const long here = std::ftell(file);
+    if (here < 0 || std::fseek(file, 0, SEEK_END) != 0)
+        return 0;
+    const long end = std::ftell(file);
+    std::fseek(file, here, SEEK_SET);
+    return end > here ? static_cast<std::uint64_t>(end - here) : 0;
+}
+
+bool seekFromStart(std::FILE* file, std::uint64_t offset)
+{
+    std::fseek(file, 0, SEEK_SET);
+    if (offset <= bytesLeft(file) &&
+        std::fseek(file, static_cast<long>(offset), SEEK_SET) == 0)
+        return true;
+    std::fseek(file, 0, SEEK_END);
+    return false;
+}
+
+void skipForward(std::FILE* file, std::uint64_t count)
+{
+    if (count <= bytesLeft(file))
+        std::fseek(file, static_cast<long>(count), SEEK_CUR);
+    else
+        std::fseek(file, 0, SEEK_END);
+}
+
+void reportProgress(const ImageLoader& loader, double done, double total, int slot)
+{
+    if (loader.progressCallback)
+        loader.progressCallback(static_cast<float>(std::floor(done * 100.0 / total)), slot);
+}
+
+} // namespace imageBuffer

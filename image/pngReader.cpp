@@ -1,0 +1,99 @@
+// The PNG reader, through libpng with its default error handlers: errors and warnings go to
+// standard error and an error returns to the reader's setjmp point. Palettes are expanded,
+// 16-bit channels stripped, interlaced files read pass by pass.
+#include "image/imageLoader.h"
+
+#include "image/imageBuffer.h"
+
+#include <png.h>
+
+#include <cstdint>
+
+using namespace imageBuffer;
+
+namespace {
+
+// Sides beyond what OpenGL implementations commonly take are refused by libpng itself.
+constexpr png_uint_32 maxSidePixels = 16384;
+// Largest ancillary chunk libpng will buffer (text, profiles), and how many it keeps.
+constexpr png_alloc_size_t maxChunkBytes = 8u << 20;
+constexpr png_uint_32 maxCachedChunks = 1000;
+// Deflate cannot expand data more than 1032 times.
+constexpr std::uint64_t maxDeflateRatio = 1032;
+
+// The smallest amount of filtered image data that any file of this header must decompress to.
+std::uint64_t storedImageBytes(png_uint_32 width, png_uint_32 height, int bitDepth, int channels)
+{
+    const std::uint64_t rowBits = std::uint64_t(width) * bitDepth * channels;
+    return std::uint64_t(height) * ((rowBits + 7) / 8 + 1);
+}
+
+} // namespace
+
+void ImageLoader::readPng(std::FILE* file, int slot)
+{
+    const std::uint64_t fileBytes = bytesLeft(file);
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!png)
+        return;
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        return;
+    }
+    png_set_sig_bytes(png, 0);
+    png_set_user_limits(png, maxSidePixels, maxSidePixels);
+    png_set_chunk_malloc_max(png, maxChunkBytes);
+    png_set_chunk_cache_max(png, maxCachedChunks);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return;
+    }
+    png_init_io(png, file);
+    png_read_info(png, info);
+
+    png_uint_32 fileWidth = 0;
+    png_uint_32 fileHeight = 0;
+    int bitDepth = 0;
+    int colourType = 0;
+    int interlace = 0;
+    png_get_IHDR(png, info, &fileWidth, &fileHeight, &bitDepth, &colourType, &interlace,
+                 nullptr, nullptr);
+    height = fileHeight;
+    width = fileWidth;
+    const int storedChannels = png_get_channels(png, info);
+    std::printf("(png) width: %d, height: %d, bpp: %d\n", static_cast<int>(width),
+                static_cast<int>(height), bitDepth * storedChannels);
+
+    if (colourType == PNG_COLOR_TYPE_PALETTE)
+        png_set_palette_to_rgb(png);
+    if (bitDepth == 16)
+        png_set_strip_16(png);
+    const int passes = interlace == PNG_INTERLACE_NONE ? 1 : png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    bitsPerPixel = static_cast<std::uint16_t>(png_get_channels(png, info) *
+                                              png_get_bit_depth(png, info));
+    const std::size_t rowBytes = png_get_rowbytes(png, info);
+
+    if (storedImageBytes(width, height, bitDepth, storedChannels) >
+        maxDeflateRatio * fileBytes) {
+        refuseLargerThanFile(*this, width, height, "png");
+        png_destroy_read_struct(&png, &info, nullptr);
+        return;
+    }
+    unsigned char* buffer = allocatePixels(*this, rowBytes, height, 1, "png");
+    if (!buffer) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return;
+    }
+    // Each pass runs over every row; the file's top row goes into the buffer's last row.
+    const double totalRows = double(passes) * height;
+    for (int pass = 0; pass < passes; ++pass) {
+        for (png_uint_32 n = height; n-- > 0;) {
+            png_read_row(png, buffer + n * rowBytes, nullptr);
+            reportProgress(*this, pass * double(height) + (height - n), totalRows, slot);
+        }
+    }
+    png_read_end(png, info);
+    png_destroy_read_struct(&png, &info, nullptr);
+}

@@ -1,0 +1,107 @@
+// The TGA reader: true-colour pixels, uncompressed or run-length encoded (image type 10),
+// bottom-left or top-left origin. Other kinds are read as uncompressed pixels in stored order.
+#include "image/imageLoader.h"
+
+#include "image/imageBuffer.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <utility>
+
+using namespace imageBuffer;
+
+namespace {
+
+constexpr unsigned char runLengthTrueColour = 10;
+constexpr unsigned char topLeftOriginBit = 0x20;
+
+// Decodes packets until the buffer is full; what the file does not deliver stays zero. A packet
+// may run on across rows.
+void decodeRunLength(std::FILE* file, unsigned char* buffer, std::size_t pixelCount,
+                     std::size_t pixelBytes)
+{
+    std::size_t done = 0;
+    unsigned char pixel[32];
+    while (done < pixelCount) {
+        const int packet = std::fgetc(file);
+        if (packet == EOF)
+            return;
+        const std::size_t count = std::min<std::size_t>((packet & 0x7f) + 1, pixelCount - done);
+        unsigned char* out = buffer + done * pixelBytes;
+        if (packet & 0x80) {
+            if (readOrZero(file, pixel, pixelBytes) < pixelBytes)
+                return;
+            for (std::size_t i = 0; i < count; ++i)
+                std::memcpy(out + i * pixelBytes, pixel, pixelBytes);
+        } else if (readOrZero(file, out, count * pixelBytes) < count * pixelBytes) {
+            return;
+        }
+        done += count;
+    }
+}
+
+void flipRows(unsigned char* buffer, std::size_t rowBytes, std::uint32_t rows)
+{
+    for (std::uint32_t top = 0, bottom = rows - 1; top < bottom; ++top, --bottom)
+        std::swap_ranges(buffer + top * rowBytes, buffer + (top + 1) * rowBytes,
+                         buffer + bottom * rowBytes);
+}
+
+// B, G, R (, A) to R, G, B (, A): exchanges bytes 0 and 2 of every pixel.
+void swapRedBlue(unsigned char* buffer, std::size_t pixelCount, std::size_t pixelBytes)
+{
+    if (pixelBytes == 4) {
+        // Whole words, so the compiler can vectorise the common 32-bit case.
+        for (std::size_t i = 0; i < pixelCount; ++i) {
+            std::uint32_t value;
+            std::memcpy(&value, buffer + 4 * i, 4);
+            value = (value & 0xff00ff00u) | (value & 0xffu) << 16 | (value >> 16 & 0xffu);
+            std::memcpy(buffer + 4 * i, &value, 4);
+        }
+        return;
+    }
+    for (std::size_t i = 0; i < pixelCount; ++i)
+        std::swap(buffer[i * pixelBytes], buffer[i * pixelBytes + 2]);
+}
+
+} // namespace
+
+void ImageLoader::readTga(std::FILE* file, int slot)
+{
+    unsigned char header[18];
+    readOrZero(file, header, sizeof header);
+    bitsPerPixel = header[16];
+    width = le16(header + 12);
+    height = le16(header + 14);
+    std::printf("(tga) width: %d, height: %d, bpp: %d\n", static_cast<int>(width),
+                static_cast<int>(height), bitsPerPixel);
+    if (bitsPerPixel < 24)
+        std::printf("(tga) WARNING: tga-loading for BPP < 24 not implemented!\n");
+    reportProgress(*this, 0, 1, slot);
+
+    const std::uint64_t colourMapBytes = std::uint64_t(le16(header + 5)) * (header[7] / 8);
+    skipForward(file, header[0] + colourMapBytes);
+
+    const std::size_t pixelBytes = bitsPerPixel / 8;
+    const std::size_t pixelCount = std::size_t(width) * height;
+    const bool runLength = header[2] == runLengthTrueColour && pixelBytes > 0;
+    // A run packet of one header byte and one pixel yields at most 128 pixels.
+    if (runLength && pixelCount > 128 * bytesLeft(file)) {
+        refuseLargerThanFile(*this, width, height, "tga");
+        return;
+    }
+    unsigned char* buffer = allocatePixels(*this, width, height, pixelBytes, "tga");
+    if (!buffer)
+        return;
+    if (runLength)
+        decodeRunLength(file, buffer, pixelCount, pixelBytes);
+    else
+        readOrZero(file, buffer, pixelCount * pixelBytes);
+
+    if ((header[17] & topLeftOriginBit) && height > 1)
+        flipRows(buffer, std::size_t(width) * pixelBytes, height);
+    if (pixelBytes >= 3)
+        swapRedBlue(buffer, pixelCount, pixelBytes);
+    reportProgress(*this, 1, 1, slot);
+}
