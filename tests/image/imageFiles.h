@@ -1,0 +1,80 @@
+// Small image files for the loader tests, written by the tests themselves: BMP and TGA byte by
+// byte, JPEG and PNG through libjpeg and libpng. Also a temporary folder to put them in and a
+// recorder for progress calls.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+using Bytes = std::vector<unsigned char>;
+
+// A folder under the system's temporary folder, removed with everything in it.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    // Writes the bytes to a file of that name in the folder and returns its path.
+    std::string write(const std::string& name, const Bytes& bytes) const;
+    const std::string& path() const { return folder; }
+
+private:
+    std::string folder;
+};
+
+// A BMP file: the 54-byte header, pixelOffset − 54 filler bytes, then data as given.
+struct BmpHeader {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::uint16_t bits = 24;
+    std::uint32_t compression = 0;
+    std::uint32_t pixelOffset = 54;
+};
+Bytes bmpFile(const BmpHeader& header, const Bytes& data);
+
+// A TGA file: the 18-byte header, the image ID field and colour map as filler bytes, the data,
+// and the version 2 footer when asked.
+struct TgaHeader {
+    std::uint16_t width = 0;
+    std::uint16_t height = 0;
+    std::uint8_t bits = 24;
+    std::uint8_t imageType = 2;
+    std::uint8_t descriptor = 0;
+    std::uint8_t idLength = 0;
+    std::uint16_t colourMapLength = 0;
+    std::uint8_t colourMapEntryBits = 0;
+    bool footer = true;
+};
+Bytes tgaFile(const TgaHeader& header, const Bytes& data);
+
+// A JPEG of the pixels (top row first, components bytes each: 1 grey, 3 RGB, 4 CMYK) at
+// quality 100 without chroma subsampling, so flat colours come back within a few steps.
+struct JpegOptions {
+    int components = 3;
+    bool progressive = false;
+    bool jfifMarker = true;
+};
+Bytes jpegFile(int width, int height, const Bytes& pixels, const JpegOptions& options = {});
+
+// A PNG of the rows (top row first, as libpng takes them for the colour type and bit depth).
+struct PngOptions {
+    int colourType = 2; // PNG_COLOR_TYPE_RGB
+    int bitDepth = 8;
+    bool interlaced = false;
+    std::vector<unsigned char> paletteRgb = {}; // for palette files: 3 bytes an entry
+    std::vector<unsigned char> transparency = {}; // a tRNS chunk with these alphas when not empty
+};
+Bytes pngFile(int width, int height, const Bytes& rows, const PngOptions& options = {});
+
+// Writes a big-endian 32-bit value, as PNG and JPEG store them, and mends a PNG chunk's CRC.
+void putBigEndian32(Bytes& bytes, std::size_t offset, std::uint32_t value);
+void fixPngChunkCrc(Bytes& bytes, std::size_t chunkOffset);
+
+// Every progress call, as (percent, slot).
+struct ProgressLog {
+    static std::vector<std::pair<float, int>> calls;
+    static void record(float percent, int slot) { calls.emplace_back(percent, slot); }
+};

@@ -1,0 +1,633 @@
+// The loader's recognition and its four readers, without OpenGL: console lines, fields, buffer
+// layout, progress calls, and what damaged or hostile files lead to.
+#include "image/imageLoader.h"
+#include "image/jpegErrors.h"
+#include "tests/image/imageFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+using testing::internal::CaptureStderr;
+using testing::internal::CaptureStdout;
+using testing::internal::GetCapturedStderr;
+using testing::internal::GetCapturedStdout;
+
+namespace {
+
+using Calls = std::vector<std::pair<float, int>>;
+
+class ReaderTest : public testing::Test {
+protected:
+    void SetUp() override { ProgressLog::calls.clear(); }
+
+    // Reads the file as the loader would before an upload; the console lines land in output.
+    bool read(const std::string& path, int slot = 0)
+    {
+        CaptureStdout();
+        const bool result = loader.readImageFile(path.c_str(), slot);
+        output = GetCapturedStdout();
+        return result;
+    }
+
+    Bytes buffer() const
+    {
+        const std::size_t size = std::size_t(loader.width) * loader.height * (loader.bitsPerPixel / 8);
+        return loader.pixels ? Bytes(loader.pixels, loader.pixels + size) : Bytes();
+    }
+
+    // Marks the fields as left by an earlier image, to see which ones a reader changes.
+    void presetFields()
+    {
+        loader.width = 11;
+        loader.height = 13;
+        loader.bitsPerPixel = 32;
+    }
+
+    void expectPresetFields() const
+    {
+        EXPECT_EQ(loader.pixels, nullptr);
+        EXPECT_EQ(loader.width, 11u);
+        EXPECT_EQ(loader.height, 13u);
+        EXPECT_EQ(loader.bitsPerPixel, 32);
+    }
+
+    TempFolder folder;
+    ImageLoader loader;
+    std::string output;
+};
+
+// A 16 × 16 RGB picture, top row first: red on top, blue below, a grey stripe on the left.
+Bytes testPicture(int components)
+{
+    Bytes pixels;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const unsigned char rgb[3] = {static_cast<unsigned char>(x < 4 ? 128 : y < 8 ? 220 : 20),
+                                          static_cast<unsigned char>(x < 4 ? 128 : 30),
+                                          static_cast<unsigned char>(x < 4 ? 128 : y < 8 ? 40 : 200)};
+            if (components == 1)
+                pixels.push_back(rgb[0]);
+            else
+                pixels.insert(pixels.end(), rgb, rgb + 3);
+        }
+    return pixels;
+}
+
+// The RGB pixel at (x, y) counted from the top of the picture, in a bottom-first buffer.
+std::vector<int> pixelFromTop(const ImageLoader& loader, unsigned x, unsigned y)
+{
+    const unsigned char* p = loader.pixels + ((loader.height - 1 - y) * loader.width + x) * 3;
+    return {p[0], p[1], p[2]};
+}
+
+void expectNear(const std::vector<int>& actual, const std::vector<int>& expected)
+{
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_NEAR(actual[i], expected[i], 4) << "channel " << i;
+}
+
+// --- Recognition -------------------------------------------------------------------------
+
+struct RecognitionCase {
+    const char* name;
+    Bytes (*bytes)();
+    bool recognised;
+    const char* firstLine; // empty: no line at all
+};
+
+Bytes pngWithTgaFooter()
+{
+    Bytes bytes = pngFile(1, 1, {1, 2, 3});
+    const char footer[18] = "TRUEVISION-XFILE.";
+    bytes.insert(bytes.end(), footer, footer + sizeof footer);
+    return bytes;
+}
+
+const RecognitionCase recognitionCases[] = {
+    {"bm_wins_over_everything_else",
+     [] { return Bytes{'B', 'M', 0, 0, 0, 0, 'J', 'F', 'I', 'F'}; }, true,
+     "(bmp) filesize: 0, width: 0, height: 0, bpp: 0\n"},
+    {"png_wins_over_tga_footer", pngWithTgaFooter, true, "(png) width: 1, height: 1, bpp: 24\n"},
+    {"tga_by_footer", [] { return tgaFile({1, 1, 24}, {1, 2, 3}); }, true,
+     "(tga) width: 1, height: 1, bpp: 24\n"},
+    {"tga_without_footer", [] { TgaHeader h{1, 1, 24}; h.footer = false; return tgaFile(h, {1, 2, 3}); },
+     false, ""},
+    {"jpeg_without_jfif_marker",
+     [] { JpegOptions o; o.jfifMarker = false; return jpegFile(1, 1, {1, 2, 3}, o); }, false, ""},
+    {"empty_file", [] { return Bytes{}; }, false, ""},
+    {"short_file_is_not_bmp", [] { return Bytes{'B'}; }, false, ""},
+};
+
+class Recognition : public ReaderTest, public testing::WithParamInterface<RecognitionCase> {};
+
+TEST_P(Recognition, ChoosesTheReaderByContentInOrder)
+{
+    const RecognitionCase& c = GetParam();
+    EXPECT_EQ(read(folder.write("file.bin", c.bytes())), c.recognised);
+    EXPECT_EQ(output.substr(0, std::strlen(c.firstLine)), c.firstLine);
+    if (!c.recognised) {
+        EXPECT_EQ(output, "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, Recognition, testing::ValuesIn(recognitionCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ReaderTest, MissingFileIsReportedAndNotRead)
+{
+    const std::string path = folder.path() + "/nothing.png";
+    EXPECT_FALSE(read(path));
+    EXPECT_EQ(output, "(imlo) sorry, couldnt open " + path + "!\n");
+}
+
+// --- BMP ---------------------------------------------------------------------------------
+
+TEST_F(ReaderTest, BmpIsReadBottomRowFirstAsRgbWithProgressPerRow)
+{
+    Bytes data(24);
+    for (std::size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<unsigned char>(0x10 * (i % 3 + 1) + i / 3);
+    loader.progressCallback = ProgressLog::record;
+    EXPECT_TRUE(read(folder.write("a.bmp", bmpFile({4, 2}, data)), 6));
+
+    EXPECT_EQ(output, "(bmp) filesize: 78, width: 4, height: 2, bpp: 24\n");
+    EXPECT_EQ(loader.width, 4u);
+    EXPECT_EQ(loader.height, 2u);
+    EXPECT_EQ(loader.bitsPerPixel, 24);
+    Bytes expected;
+    for (std::size_t i = 0; i < data.size(); i += 3)
+        expected.insert(expected.end(), {data[i + 2], data[i + 1], data[i]});
+    EXPECT_EQ(buffer(), expected);
+    EXPECT_EQ(buffer()[0], 0x30);
+    EXPECT_EQ(ProgressLog::calls, (Calls{{0.f, 6}, {50.f, 6}}));
+}
+
+TEST_F(ReaderTest, BmpOfWidthZeroSetsFieldsWithoutReadingOrProgress)
+{
+    loader.progressCallback = ProgressLog::record;
+    EXPECT_TRUE(read(folder.write("a.bmp", bmpFile({0, 5}, {}))));
+    EXPECT_EQ(loader.width, 0u);
+    EXPECT_EQ(loader.height, 5u);
+    EXPECT_EQ(loader.bitsPerPixel, 24);
+    EXPECT_NE(loader.pixels, nullptr);
+    EXPECT_TRUE(ProgressLog::calls.empty());
+}
+
+struct RefusedBmpCase {
+    const char* name;
+    BmpHeader header;
+    const char* lines;
+};
+
+const RefusedBmpCase refusedBmpCases[] = {
+    {"eight_bits", {4, 4, 8, 0},
+     "(bmp) filesize: 54, width: 4, height: 4, bpp: 8\n"
+     "(bmp) format not supported, bpp: 8, compression: 0\n"},
+    {"bitfields", {4, 4, 24, 3},
+     "(bmp) filesize: 54, width: 4, height: 4, bpp: 24\n"
+     "(bmp) format not supported, bpp: 24, compression: 3\n"},
+    {"negative_width", {-4, 4},
+     "(bmp) filesize: 54, width: -4, height: 4, bpp: 24\n"
+     "(bmp) format not supported, width: -4, height: 4\n"},
+    {"huge", {100000, -100000},
+     "(bmp) filesize: 54, width: 100000, height: -100000, bpp: 24\n"
+     "(bmp) image too large: 100000 x 100000 pixels, not loaded\n"},
+    {"most_negative_height", {1, INT32_MIN},
+     "(bmp) filesize: 54, width: 1, height: -2147483648, bpp: 24\n"
+     "(bmp) format not supported, width: 1, height: -2147483648\n"},
+};
+
+class RefusedBmp : public ReaderTest, public testing::WithParamInterface<RefusedBmpCase> {};
+
+TEST_P(RefusedBmp, SaysWhyAndChangesNoField)
+{
+    presetFields();
+    EXPECT_TRUE(read(folder.write("a.bmp", bmpFile(GetParam().header, {}))));
+    EXPECT_EQ(output, GetParam().lines);
+    expectPresetFields();
+}
+
+INSTANTIATE_TEST_SUITE_P(Headers, RefusedBmp, testing::ValuesIn(refusedBmpCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Rows of 3 pixels take 9 bytes and are padded to 12 in the file.
+struct BmpLayoutCase {
+    const char* name;
+    std::int32_t height;
+    std::uint32_t pixelOffset;
+};
+
+class BmpLayout : public ReaderTest, public testing::WithParamInterface<BmpLayoutCase> {};
+
+TEST_P(BmpLayout, PaddedRowsFromTheHeaderOffsetComeOutBottomRowFirst)
+{
+    // Stored pixel (x, row) is B = 10 × row + x, G = 0x80, R = 0x90.
+    const BmpLayoutCase& c = GetParam();
+    const int rows = std::abs(c.height);
+    Bytes data;
+    for (int row = 0; row < rows; ++row) {
+        for (int x = 0; x < 3; ++x)
+            data.insert(data.end(), {static_cast<unsigned char>(10 * row + x), 0x80, 0x90});
+        data.insert(data.end(), {0xaa, 0xaa, 0xaa});
+    }
+    EXPECT_TRUE(read(folder.write("a.bmp", bmpFile({3, c.height, 24, 0, c.pixelOffset}, data))));
+
+    Bytes expected;
+    for (int bufferRow = 0; bufferRow < rows; ++bufferRow) {
+        const int storedRow = c.height < 0 ? rows - 1 - bufferRow : bufferRow;
+        for (int x = 0; x < 3; ++x)
+            expected.insert(expected.end(), {0x90, 0x80, static_cast<unsigned char>(10 * storedRow + x)});
+    }
+    EXPECT_EQ(loader.height, unsigned(rows));
+    EXPECT_EQ(buffer(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, BmpLayout,
+                         testing::Values(BmpLayoutCase{"bottom_up", 2, 54},
+                                         BmpLayoutCase{"top_down_after_a_gap", -3, 70},
+                                         BmpLayoutCase{"zero_offset_means_54", 2, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ReaderTest, BmpShorterThanItsHeaderSaysReadsZerosAndStillReportsEveryRow)
+{
+    loader.progressCallback = ProgressLog::record;
+    EXPECT_TRUE(read(folder.write("a.bmp", bmpFile({4, 4}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}))));
+    Bytes expected(48, 0);
+    const Bytes firstBytes = {3, 2, 1, 6, 5, 4, 9, 8, 7, 12, 11, 10, 0, 14, 13};
+    std::copy(firstBytes.begin(), firstBytes.end(), expected.begin());
+    EXPECT_EQ(buffer(), expected);
+    EXPECT_EQ(ProgressLog::calls, (Calls{{0.f, 0}, {25.f, 0}, {50.f, 0}, {75.f, 0}}));
+}
+
+// --- TGA ---------------------------------------------------------------------------------
+
+TEST_F(ReaderTest, TgaSkipsTheIdFieldAndSwapsBgraToRgba)
+{
+    TgaHeader header{2, 2, 32};
+    header.idLength = 5;
+    const Bytes data = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+    loader.progressCallback = ProgressLog::record;
+    EXPECT_TRUE(read(folder.write("a.tga", tgaFile(header, data)), 3));
+    EXPECT_EQ(output, "(tga) width: 2, height: 2, bpp: 32\n");
+    EXPECT_EQ(buffer(), (Bytes{3, 2, 1, 4, 7, 6, 5, 8, 11, 10, 9, 12, 15, 14, 13, 16}));
+    EXPECT_EQ(ProgressLog::calls, (Calls{{0.f, 3}, {100.f, 3}}));
+}
+
+TEST_F(ReaderTest, TgaSkipsTheColourMap)
+{
+    TgaHeader header{1, 1, 24};
+    header.idLength = 200;
+    header.colourMapLength = 256;
+    header.colourMapEntryBits = 24;
+    EXPECT_TRUE(read(folder.write("a.tga", tgaFile(header, {1, 2, 3}))));
+    EXPECT_EQ(buffer(), (Bytes{3, 2, 1}));
+}
+
+TEST_F(ReaderTest, TgaBelow24BitsWarnsAndKeepsTheBytesAsRead)
+{
+    loader.progressCallback = ProgressLog::record;
+    EXPECT_TRUE(read(folder.write("a.tga", tgaFile({2, 1, 16}, {1, 2, 3, 4}))));
+    EXPECT_EQ(output, "(tga) width: 2, height: 1, bpp: 16\n"
+                      "(tga) WARNING: tga-loading for BPP < 24 not implemented!\n");
+    EXPECT_EQ(loader.bitsPerPixel, 16);
+    EXPECT_EQ(Bytes(loader.pixels, loader.pixels + 4), (Bytes{1, 2, 3, 4}));
+    EXPECT_EQ(ProgressLog::calls, (Calls{{0.f, 0}, {100.f, 0}}));
+}
+
+TEST_F(ReaderTest, TgaWithTopLeftOriginIsFlipped)
+{
+    TgaHeader header{1, 3, 24};
+    header.descriptor = 0x20;
+    EXPECT_TRUE(read(folder.write("a.tga", tgaFile(header, {1, 1, 1, 2, 2, 2, 3, 3, 3}))));
+    EXPECT_EQ(buffer(), (Bytes{3, 3, 3, 2, 2, 2, 1, 1, 1}));
+}
+
+TEST_F(ReaderTest, TgaRunLengthPacketsAreDecodedAcrossRows)
+{
+    TgaHeader header{3, 2, 24};
+    header.imageType = 10;
+    // A run of 4 pixels over the row end, then 2 raw pixels.
+    const Bytes data = {0x83, 10, 20, 30, 0x01, 1, 2, 3, 4, 5, 6};
+    EXPECT_TRUE(read(folder.write("a.tga", tgaFile(header, data))));
+    EXPECT_EQ(buffer(), (Bytes{30, 20, 10, 30, 20, 10, 30, 20, 10, 30, 20, 10, 3, 2, 1, 6, 5, 4}));
+}
+
+TEST_F(ReaderTest, TgaShorterThanItsHeaderSaysReadsZeros)
+{
+    EXPECT_TRUE(read(folder.write("a.tga", tgaFile({2, 2, 24}, {1, 2, 3, 4}))));
+    // The footer bytes are read as pixel data, as in any TGA whose data stops early.
+    EXPECT_EQ(Bytes(loader.pixels, loader.pixels + 3), (Bytes{3, 2, 1}));
+    TgaHeader noFooter{2, 2, 24};
+    noFooter.footer = false;
+    Bytes truncated = tgaFile(noFooter, {1, 2, 3, 4});
+    const char footer[26] = "\0\0\0\0\0\0\0\0TRUEVISION-XFILE.";
+    // Header, 4 pixel bytes, and the footer: 12 bytes short of 2 × 2 × 3, the rest zero.
+    truncated.insert(truncated.end(), footer, footer + sizeof footer);
+    EXPECT_TRUE(read(folder.write("b.tga", truncated)));
+    EXPECT_EQ(buffer().size(), 12u);
+    EXPECT_EQ(buffer()[0], 3);
+}
+
+struct RefusedTgaCase {
+    const char* name;
+    TgaHeader header;
+    const char* refusal;
+};
+
+const RefusedTgaCase refusedTgaCases[] = {
+    {"too_large", {65535, 65535, 255}, "(tga) image too large: 65535 x 65535 pixels, not loaded\n"},
+    {"run_length_larger_than_file", {4096, 4096, 32, 10},
+     "(tga) image of 4096 x 4096 pixels larger than its file can hold, not loaded\n"},
+};
+
+class RefusedTga : public ReaderTest, public testing::WithParamInterface<RefusedTgaCase> {};
+
+TEST_P(RefusedTga, TakesTheHeaderButAllocatesNothing)
+{
+    const RefusedTgaCase& c = GetParam();
+    EXPECT_TRUE(read(folder.write("a.tga", tgaFile(c.header, Bytes(64, 0x81)))));
+    EXPECT_EQ(output.substr(output.size() - std::strlen(c.refusal)), c.refusal);
+    EXPECT_EQ(loader.pixels, nullptr);
+    EXPECT_EQ(loader.width, c.header.width);
+    EXPECT_EQ(loader.bitsPerPixel, c.header.bits);
+}
+
+INSTANTIATE_TEST_SUITE_P(Headers, RefusedTga, testing::ValuesIn(refusedTgaCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- JPEG --------------------------------------------------------------------------------
+
+TEST_F(ReaderTest, JpegTopRowLandsInTheLastBufferRowWithProgressPerRow)
+{
+    const Bytes pixels = {250, 10, 10, 250, 10, 10, 10, 10, 250, 10, 10, 250};
+    loader.progressCallback = ProgressLog::record;
+    EXPECT_TRUE(read(folder.write("a.jpg", jpegFile(2, 2, pixels)), 4));
+    EXPECT_EQ(output, "(jpeg) width: 2, height: 2\n");
+    EXPECT_EQ(loader.bitsPerPixel, 24);
+    expectNear(pixelFromTop(loader, 1, 0), {250, 10, 10});
+    expectNear(pixelFromTop(loader, 0, 1), {10, 10, 250});
+    EXPECT_EQ(ProgressLog::calls, (Calls{{50.f, 4}, {100.f, 4}}));
+}
+
+struct JpegKindCase {
+    const char* name;
+    JpegOptions options;
+};
+
+class JpegKinds : public ReaderTest, public testing::WithParamInterface<JpegKindCase> {};
+
+TEST_P(JpegKinds, DecodeToRgb)
+{
+    const JpegOptions& options = GetParam().options;
+    EXPECT_TRUE(read(folder.write("a.jpg", jpegFile(16, 16, testPicture(options.components), options))));
+    EXPECT_EQ(loader.width, 16u);
+    EXPECT_EQ(loader.bitsPerPixel, 24);
+    const bool grey = options.components == 1;
+    expectNear(pixelFromTop(loader, 0, 0), {128, 128, 128});
+    expectNear(pixelFromTop(loader, 10, 2), grey ? std::vector<int>{220, 220, 220} : std::vector<int>{220, 30, 40});
+    expectNear(pixelFromTop(loader, 10, 13), grey ? std::vector<int>{20, 20, 20} : std::vector<int>{20, 30, 200});
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, JpegKinds,
+                         testing::Values(JpegKindCase{"baseline", {3, false}},
+                                         JpegKindCase{"progressive", {3, true}},
+                                         JpegKindCase{"greyscale", {1, false}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ReaderTest, JpegInCmykIsRefused)
+{
+    EXPECT_TRUE(read(folder.write("a.jpg", jpegFile(8, 8, Bytes(8 * 8 * 4, 100), {4}))));
+    EXPECT_EQ(output, "(jpeg) width: 8, height: 8\n"
+                      "(jpeg) format not supported, colour space: 4, components: 4\n");
+    EXPECT_EQ(loader.pixels, nullptr);
+}
+
+// Offset of the width in the JPEG's frame header (after FF C0/C2, length, precision, height).
+std::size_t jpegFrameSizeOffset(const Bytes& bytes)
+{
+    for (std::size_t i = 2; i + 9 < bytes.size(); ++i)
+        if (bytes[i] == 0xff && (bytes[i + 1] == 0xc0 || bytes[i + 1] == 0xc2))
+            return i + 5;
+    return 0;
+}
+
+TEST_F(ReaderTest, JpegWhoseFrameIsTooLargeIsRefusedBeforeDecoding)
+{
+    Bytes bytes = jpegFile(16, 16, testPicture(3), {3, true});
+    const std::size_t at = jpegFrameSizeOffset(bytes);
+    ASSERT_NE(at, 0u);
+    bytes[at] = bytes[at + 2] = 0xea; // 60000 rows and columns
+    bytes[at + 1] = bytes[at + 3] = 0x60;
+    CaptureStderr();
+    EXPECT_TRUE(read(folder.write("a.jpg", bytes)));
+    GetCapturedStderr();
+    EXPECT_EQ(output, "(jpeg) width: 60000, height: 60000\n"
+                      "(jpeg) image too large: 60000 x 60000 pixels, not loaded\n");
+    EXPECT_EQ(loader.pixels, nullptr);
+}
+
+TEST_F(ReaderTest, TruncatedJpegStillGivesAWholeImage)
+{
+    Bytes bytes = jpegFile(16, 16, testPicture(3));
+    // Cut inside the scan, after the first rows' data.
+    std::size_t scan = 0;
+    while (scan + 1 < bytes.size() && !(bytes[scan] == 0xff && bytes[scan + 1] == 0xda))
+        ++scan;
+    bytes.resize(scan + (bytes.size() - scan) / 2);
+    CaptureStderr();
+    EXPECT_TRUE(read(folder.write("a.jpg", bytes)));
+    EXPECT_NE(GetCapturedStderr(), "");
+    ASSERT_NE(loader.pixels, nullptr);
+    expectNear(pixelFromTop(loader, 0, 0), {128, 128, 128});
+}
+
+// A JFIF file that ends before its frame header: libjpeg finds no image, a fatal error.
+Bytes jpegWithoutImage()
+{
+    Bytes bytes = jpegFile(8, 8, Bytes(8 * 8 * 3, 50));
+    bytes.resize(20);
+    return bytes;
+}
+
+TEST_F(ReaderTest, FatalJpegErrorEndsTheProcessWithStatusOne)
+{
+    const std::string path = folder.write("a.jpg", jpegWithoutImage());
+    EXPECT_EXIT(loader.readImageFile(path.c_str(), 0), testing::ExitedWithCode(1),
+                "contains no image");
+}
+
+TEST_F(ReaderTest, FatalJpegErrorReturnsWhenTheFuzzingSeamIsSet)
+{
+    const std::string path = folder.write("a.jpg", jpegWithoutImage());
+    jpegFatalErrorsReturn = true;
+    CaptureStderr();
+    const bool recognised = read(path);
+    const std::string errors = GetCapturedStderr();
+    jpegFatalErrorsReturn = false;
+    EXPECT_TRUE(recognised);
+    EXPECT_NE(errors.find("contains no image"), std::string::npos);
+    EXPECT_EQ(loader.pixels, nullptr);
+}
+
+// --- PNG ---------------------------------------------------------------------------------
+
+TEST_F(ReaderTest, PngFirstRowLandsInTheLastBufferRowWithProgressPerRow)
+{
+    const Bytes rows = {1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14, 15, 16, 17, 18, 19};
+    loader.progressCallback = ProgressLog::record;
+    EXPECT_TRUE(read(folder.write("a.png", pngFile(3, 2, rows)), 2));
+    EXPECT_EQ(output, "(png) width: 3, height: 2, bpp: 24\n");
+    EXPECT_EQ(loader.bitsPerPixel, 24);
+    EXPECT_EQ(buffer(), (Bytes{11, 12, 13, 14, 15, 16, 17, 18, 19, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(ProgressLog::calls, (Calls{{50.f, 2}, {100.f, 2}}));
+}
+
+struct PngKindCase {
+    const char* name;
+    PngOptions options;
+    Bytes row; // one pixel as stored
+    int consoleBits;
+    int bitsPerPixel;
+    Bytes pixel; // as the buffer holds it
+};
+
+const PngKindCase pngKindCases[] = {
+    {"palette", {3, 8, false, {9, 8, 7, 40, 50, 60}}, {1}, 8, 24, {40, 50, 60}},
+    {"palette_with_transparency", {3, 8, false, {9, 8, 7, 40, 50, 60}, {255, 77}}, {1}, 8, 32, {40, 50, 60, 77}},
+    {"palette_of_two_bits", {3, 2, false, {9, 8, 7, 40, 50, 60}}, {0x40}, 2, 24, {40, 50, 60}},
+    {"rgb_16", {2, 16}, {1, 2, 3, 4, 5, 6}, 48, 24, {1, 3, 5}},
+    {"rgba_16", {6, 16}, {1, 2, 3, 4, 5, 6, 7, 8}, 64, 32, {1, 3, 5, 7}},
+    {"rgba_8", {6, 8}, {1, 2, 3, 4}, 32, 32, {1, 2, 3, 4}},
+    {"grey_8", {0, 8}, {99}, 8, 8, {99}},
+    {"grey_16", {0, 16}, {99, 1}, 16, 8, {99}},
+    {"grey_alpha_8", {4, 8}, {99, 7}, 16, 16, {99, 7}},
+};
+
+class PngKinds : public ReaderTest, public testing::WithParamInterface<PngKindCase> {};
+
+TEST_P(PngKinds, ExpandPalettesAndStripSixteenBits)
+{
+    const PngKindCase& c = GetParam();
+    EXPECT_TRUE(read(folder.write("a.png", pngFile(1, 1, c.row, c.options))));
+    EXPECT_EQ(output, "(png) width: 1, height: 1, bpp: " + std::to_string(c.consoleBits) + "\n");
+    EXPECT_EQ(loader.bitsPerPixel, c.bitsPerPixel);
+    ASSERT_NE(loader.pixels, nullptr);
+    EXPECT_EQ(Bytes(loader.pixels, loader.pixels + c.pixel.size()), c.pixel);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, PngKinds, testing::ValuesIn(pngKindCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ReaderTest, InterlacedPngGivesTheSamePictureAsAPlainOne)
+{
+    Bytes rows;
+    for (int i = 0; i < 9 * 7 * 3; ++i)
+        rows.push_back(static_cast<unsigned char>(i * 7));
+    EXPECT_TRUE(read(folder.write("plain.png", pngFile(9, 7, rows))));
+    const Bytes plain = buffer();
+    PngOptions interlaced;
+    interlaced.interlaced = true;
+    loader.progressCallback = ProgressLog::record;
+    EXPECT_TRUE(read(folder.write("interlaced.png", pngFile(9, 7, rows, interlaced))));
+    EXPECT_EQ(buffer(), plain);
+    ASSERT_FALSE(ProgressLog::calls.empty());
+    EXPECT_EQ(ProgressLog::calls.back().first, 100.f);
+}
+
+// Byte offsets in a PNG: the signature, then IHDR (length, type, 13 data bytes, CRC).
+constexpr std::size_t ihdrChunk = 8;
+constexpr std::size_t ihdrWidth = ihdrChunk + 8;
+constexpr std::size_t ihdrHeight = ihdrChunk + 12;
+
+TEST_F(ReaderTest, PngWithDamagedHeaderLeavesTheFieldsOfThePreviousImage)
+{
+    Bytes bytes = pngFile(2, 2, Bytes(12, 5));
+    bytes[ihdrWidth + 3] ^= 0x01; // breaks the CRC
+    presetFields();
+    CaptureStderr();
+    EXPECT_TRUE(read(folder.write("a.png", bytes)));
+    EXPECT_NE(GetCapturedStderr().find("IHDR"), std::string::npos);
+    EXPECT_EQ(output, "");
+    expectPresetFields();
+}
+
+TEST_F(ReaderTest, PngWhoseRowsBreakOffKeepsTheRowsReadSoFar)
+{
+    // Noise compresses badly, so the image data spans several IDAT chunks and the cut leaves
+    // whole chunks before it.
+    constexpr int side = 128;
+    constexpr std::size_t rowBytes = side * 3;
+    Bytes rows;
+    std::uint32_t noise = 1;
+    for (std::size_t i = 0; i < side * rowBytes; ++i) {
+        noise = noise * 1664525u + 1013904223u;
+        rows.push_back(static_cast<unsigned char>(noise >> 24));
+    }
+    Bytes bytes = pngFile(side, side, rows);
+    bytes.resize(bytes.size() / 2);
+    CaptureStderr();
+    EXPECT_TRUE(read(folder.write("a.png", bytes)));
+    EXPECT_NE(GetCapturedStderr(), "");
+    ASSERT_NE(loader.pixels, nullptr);
+    const Bytes image = buffer();
+    // The file's first row is the buffer's last; rows never delivered are zero.
+    EXPECT_TRUE(std::equal(rows.begin(), rows.begin() + rowBytes, image.end() - rowBytes));
+    EXPECT_EQ(Bytes(image.begin(), image.begin() + rowBytes), Bytes(rowBytes, 0));
+}
+
+struct HugePngCase {
+    const char* name;
+    std::uint32_t side;
+    const char* expectedOutput;
+    const char* expectedError;
+};
+
+const HugePngCase hugePngCases[] = {
+    {"past_the_user_limits", 20000, "", "exceeds user limit"},
+    {"larger_than_its_file", 16000,
+     "(png) width: 16000, height: 16000, bpp: 24\n"
+     "(png) image of 16000 x 16000 pixels larger than its file can hold, not loaded\n",
+     ""},
+};
+
+class HugePng : public ReaderTest, public testing::WithParamInterface<HugePngCase> {};
+
+TEST_P(HugePng, IsRefusedWithoutAllocating)
+{
+    const HugePngCase& c = GetParam();
+    Bytes bytes = pngFile(4, 4, Bytes(48, 9));
+    putBigEndian32(bytes, ihdrWidth, c.side);
+    putBigEndian32(bytes, ihdrHeight, c.side);
+    fixPngChunkCrc(bytes, ihdrChunk);
+    CaptureStderr();
+    EXPECT_TRUE(read(folder.write("a.png", bytes)));
+    EXPECT_NE(GetCapturedStderr().find(c.expectedError), std::string::npos);
+    EXPECT_EQ(output, c.expectedOutput);
+    EXPECT_EQ(loader.pixels, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, HugePng, testing::ValuesIn(hugePngCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- Any reader --------------------------------------------------------------------------
+
+TEST_F(ReaderTest, RandomBytesBehindEachSignatureNeverCrash)
+{
+    std::srand(7);
+    const Bytes signatures[] = {{'B', 'M'}, {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'}};
+    for (const Bytes& signature : signatures)
+        for (int round = 0; round < 50; ++round) {
+            Bytes bytes = signature;
+            const int length = std::rand() % 300;
+            for (int i = 0; i < length; ++i)
+                bytes.push_back(static_cast<unsigned char>(std::rand()));
+            CaptureStderr();
+            EXPECT_TRUE(read(folder.write("random.bin", bytes)));
+            GetCapturedStderr();
+        }
+}
+
+} // namespace
