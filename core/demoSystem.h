@@ -1,0 +1,58 @@
+#pragma once
+// The demo system: the one object that owns the window, the OpenGL context, the frame clock
+// and the main loop, and hands each frame to the production through two callbacks.
+
+#include <cstdint>
+
+#include "core/displaySettings.h"
+#include "core/frameTimer.h"
+#include "platform/events.h"
+#include "platform/window.h"
+
+class DemoSystem;
+class MeshObject;
+class ImageLoader;
+
+// A production's callback; it gets the window title (`appTitle`).
+using DemoCallback = void (*)(char* title);
+
+constexpr unsigned appTitleSize = 64;        // terminator included
+constexpr unsigned appParametersSize = 256;  // terminator included
+constexpr unsigned messageBufferSize = 1200;
+
+extern std::int32_t keepRunning;  // cleared by an aborted setup dialog and by the quit message
+extern char appTitle[appTitleSize];
+extern char appParameters[appParametersSize];
+extern platform::Window* mainWindow;
+
+// The three long-lived objects that the entry point creates; none is ever destroyed.
+extern DemoSystem* demoSystem;
+extern MeshObject* meshObject;
+extern ImageLoader* imageLoader;
+
+class DemoSystem {
+public:
+    // Fills `displaySettings`; `name` (at most 40 characters) becomes the title.
+    DemoSystem(std::int32_t width, std::int32_t height, std::int32_t colourBits, std::int32_t depthBits,
+               std::int32_t fullscreen, const char* name, const char* parameters);
+
+    // Opens the window and runs the production until a quit request; the result is the exit code.
+    int run();
+
+    // Shows the help box for a non-empty parameter string and returns 1; 0 for an empty one.
+    int showCommandLineHelp(const char* text);
+    bool setupPixelFormat();
+    bool enterFullscreenMode();
+    void setupProjection();
+
+    char* messageBuffer;  // scratch for every text the core formats
+    std::int32_t showSetupDialog;
+    DemoCallback startUpCallback = nullptr;
+    DemoCallback frameCallback = nullptr;
+    platform::Message lastMessage;
+    platform::DrawSurface* deviceContext = nullptr;
+    platform::GLContext* renderingContext = nullptr;
+    FrameTimer frameTimer;
+};
+
+long windowProc(platform::Window* window, const platform::Message& message);

@@ -1,0 +1,20 @@
+// The program's entry point: puts the demo system together with the production and runs it.
+// It takes no command-line options; the data files are read from the current directory.
+
+#include "core/demoSystem.h"
+#include "platform/messageBox.h"
+#include "production/production.h"
+
+int main()
+{
+    demoSystem = new DemoSystem(640, 480, 32, 16, 1, "demo", "");
+    demoSystem->startUpCallback = productionStartUp;
+    demoSystem->frameCallback = productionFrame;
+    try {
+        return demoSystem->run();
+    } catch (const char* text) {
+        // The last resort for a production that reports a fatal error by throwing a text.
+        platform::showMessageBox("ERROR!", text, platform::MessageIcon::Warning);
+        return 1;
+    }
+}

@@ -1,0 +1,100 @@
+// The message queue over SDL's event queue, and the keyboard state.
+//
+// A posted quit request is kept here, not in SDL's queue, so that it also works before the
+// windowing system is started (the setup dialog ends its modal loop with one).
+
+#include <SDL.h>
+
+#include "platform/events.h"
+#include "platform/seamState.h"
+#include "platform/sdlWindow.h"
+
+namespace platform {
+namespace {
+
+struct EventsBackend {
+    bool quitPosted = false;
+    int quitCode = 0;
+    bool pressedSinceQuery[3] = {};  // a tap between two queries still counts as down once
+};
+
+EventsBackend& events()
+{
+    static EventsBackend backend;
+    return backend;
+}
+
+Key keyOf(SDL_Keycode sym)
+{
+    switch (sym) {
+    case SDLK_ESCAPE: return Key::Escape;
+    case SDLK_SPACE: return Key::Space;
+    default: return Key::Other;
+    }
+}
+
+SDL_Scancode scancodeOf(Key key) { return key == Key::Escape ? SDL_SCANCODE_ESCAPE : SDL_SCANCODE_SPACE; }
+
+}  // namespace
+
+void postQuitMessage(int code)
+{
+    events().quitPosted = true;
+    events().quitCode = code;
+}
+
+bool peekMessage(Message& message)
+{
+    message = Message{};
+    message.window = mainWindowOrNull();
+    if (events().quitPosted) {
+        events().quitPosted = false;
+        message.kind = MessageKind::Quit;
+        message.code = events().quitCode;
+        return true;
+    }
+    if (!SDL_WasInit(SDL_INIT_EVENTS)) return false;
+
+    SDL_Event event;
+    if (!SDL_PollEvent(&event)) return false;
+    message.timeMs = event.common.timestamp;
+    switch (event.type) {
+    case SDL_QUIT:  // Ctrl+C or SIGTERM in the terminal
+        message.kind = MessageKind::Quit;
+        break;
+    case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) message.kind = MessageKind::Close;
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        message.kind = event.type == SDL_KEYDOWN ? MessageKind::KeyDown : MessageKind::KeyUp;
+        message.key = keyOf(event.key.keysym.sym);
+        if (message.kind == MessageKind::KeyDown)
+            events().pressedSinceQuery[static_cast<unsigned>(message.key)] = true;
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+long dispatchMessage(const Message& message)
+{
+    const WindowProc proc = windowProcOrNull();
+    return proc ? proc(message.window, message) : 0;
+}
+
+bool isKeyDown(Key key)
+{
+    const auto index = static_cast<unsigned>(key);
+    const auto& seams = seam::state();
+    if (seams.keyOverridden[index]) return seams.keyHeld[index];
+    if (key == Key::Other) return false;
+
+    const bool pressed = events().pressedSinceQuery[index];
+    events().pressedSinceQuery[index] = false;
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return pressed;
+    return pressed || SDL_GetKeyboardState(nullptr)[scancodeOf(key)] != 0;
+}
+
+}  // namespace platform

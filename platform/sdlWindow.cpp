@@ -1,0 +1,313 @@
+// The window, its drawing surface and the OpenGL context on SDL2.
+//
+// The context is a compatibility context, so OpenGL 1.1 calls work. Frames are drawn into a
+// frame buffer object of the requested size and format; the swap blits it to the window,
+// scaled with its aspect kept and black bars where the shapes differ. Without frame buffer
+// objects (a very old driver) frames are drawn straight into the window instead.
+
+#include <SDL.h>
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/seamState.h"
+#include "platform/sdlWindow.h"
+#include "platform/window.h"
+
+namespace platform {
+
+struct Window {
+    SDL_Window* sdlWindow = nullptr;
+};
+
+struct DrawSurface {
+    Window* window = nullptr;
+    PixelFormat format{32, 16, true};
+    unsigned width = 0;
+    unsigned height = 0;
+};
+
+struct GLContext {
+    SDL_GLContext sdlContext = nullptr;
+    DrawSurface* surface = nullptr;
+    GLuint frameBuffer = 0;  // 0: drawing straight into the window
+    GLuint colourBuffer = 0;
+    GLuint depthBuffer = 0;
+};
+
+namespace {
+
+struct FrameBufferCalls {
+    PFNGLGENFRAMEBUFFERSPROC genFramebuffers = nullptr;
+    PFNGLDELETEFRAMEBUFFERSPROC deleteFramebuffers = nullptr;
+    PFNGLBINDFRAMEBUFFERPROC bindFramebuffer = nullptr;
+    PFNGLGENRENDERBUFFERSPROC genRenderbuffers = nullptr;
+    PFNGLDELETERENDERBUFFERSPROC deleteRenderbuffers = nullptr;
+    PFNGLBINDRENDERBUFFERPROC bindRenderbuffer = nullptr;
+    PFNGLRENDERBUFFERSTORAGEPROC renderbufferStorage = nullptr;
+    PFNGLFRAMEBUFFERRENDERBUFFERPROC framebufferRenderbuffer = nullptr;
+    PFNGLCHECKFRAMEBUFFERSTATUSPROC checkFramebufferStatus = nullptr;
+    PFNGLBLITFRAMEBUFFERPROC blitFramebuffer = nullptr;
+    PFNGLCLEARBUFFERFVPROC clearBufferfv = nullptr;
+
+    bool load()
+    {
+        auto get = [](const char* name) { return SDL_GL_GetProcAddress(name); };
+        genFramebuffers = reinterpret_cast<PFNGLGENFRAMEBUFFERSPROC>(get("glGenFramebuffers"));
+        deleteFramebuffers = reinterpret_cast<PFNGLDELETEFRAMEBUFFERSPROC>(get("glDeleteFramebuffers"));
+        bindFramebuffer = reinterpret_cast<PFNGLBINDFRAMEBUFFERPROC>(get("glBindFramebuffer"));
+        genRenderbuffers = reinterpret_cast<PFNGLGENRENDERBUFFERSPROC>(get("glGenRenderbuffers"));
+        deleteRenderbuffers = reinterpret_cast<PFNGLDELETERENDERBUFFERSPROC>(get("glDeleteRenderbuffers"));
+        bindRenderbuffer = reinterpret_cast<PFNGLBINDRENDERBUFFERPROC>(get("glBindRenderbuffer"));
+        renderbufferStorage = reinterpret_cast<PFNGLRENDERBUFFERSTORAGEPROC>(get("glRenderbufferStorage"));
+        framebufferRenderbuffer =
+            reinterpret_cast<PFNGLFRAMEBUFFERRENDERBUFFERPROC>(get("glFramebufferRenderbuffer"));
+        checkFramebufferStatus = reinterpret_cast<PFNGLCHECKFRAMEBUFFERSTATUSPROC>(get("glCheckFramebufferStatus"));
+        blitFramebuffer = reinterpret_cast<PFNGLBLITFRAMEBUFFERPROC>(get("glBlitFramebuffer"));
+        clearBufferfv = reinterpret_cast<PFNGLCLEARBUFFERFVPROC>(get("glClearBufferfv"));
+        return genFramebuffers && deleteFramebuffers && bindFramebuffer && genRenderbuffers &&
+               deleteRenderbuffers && bindRenderbuffer && renderbufferStorage && framebufferRenderbuffer &&
+               checkFramebufferStatus && blitFramebuffer && clearBufferfv;
+    }
+};
+
+struct WindowBackend {
+    WindowProc windowProc = nullptr;
+    bool fullscreenEntered = false;
+    bool cursorVisible = true;
+    Window window;
+    DrawSurface surface;
+    GLContext context;
+    FrameBufferCalls gl;
+};
+
+WindowBackend& backend()
+{
+    static WindowBackend state;
+    return state;
+}
+
+void applyCursor()
+{
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(backend().cursorVisible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+GLenum colourStorage(unsigned colourBits) { return colourBits == 16 ? GL_RGB565 : GL_RGBA8; }
+
+GLenum depthStorage(unsigned depthBits)
+{
+    return depthBits >= 32 ? GL_DEPTH_COMPONENT32 : depthBits >= 24 ? GL_DEPTH_COMPONENT24 : GL_DEPTH_COMPONENT16;
+}
+
+// Builds the off-screen frame buffer of the context's surface; leaves 0 (draw into the window)
+// when the driver cannot.
+void createFrameBuffer(GLContext& context)
+{
+    auto& gl = backend().gl;
+    if (!gl.load()) return;
+    const DrawSurface& surface = *context.surface;
+    gl.genRenderbuffers(1, &context.colourBuffer);
+    gl.bindRenderbuffer(GL_RENDERBUFFER, context.colourBuffer);
+    gl.renderbufferStorage(GL_RENDERBUFFER, colourStorage(surface.format.colourBits), surface.width, surface.height);
+    gl.genRenderbuffers(1, &context.depthBuffer);
+    gl.bindRenderbuffer(GL_RENDERBUFFER, context.depthBuffer);
+    gl.genFramebuffers(1, &context.frameBuffer);
+    gl.bindFramebuffer(GL_FRAMEBUFFER, context.frameBuffer);
+    gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, context.colourBuffer);
+    // Not every driver renders into a 32-bit depth buffer: step down until one is complete.
+    for (unsigned depthBits = surface.format.depthBits;; depthBits -= 8) {
+        gl.bindRenderbuffer(GL_RENDERBUFFER, context.depthBuffer);
+        gl.renderbufferStorage(GL_RENDERBUFFER, depthStorage(depthBits), surface.width, surface.height);
+        gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, context.depthBuffer);
+        if (gl.checkFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) break;
+        if (depthBits <= 16) {
+            std::fprintf(stderr, "(platform) no off-screen frame buffer, drawing into the window\n");
+            gl.bindFramebuffer(GL_FRAMEBUFFER, 0);
+            gl.deleteFramebuffers(1, &context.frameBuffer);
+            gl.deleteRenderbuffers(1, &context.colourBuffer);
+            gl.deleteRenderbuffers(1, &context.depthBuffer);
+            context.frameBuffer = context.colourBuffer = context.depthBuffer = 0;
+            return;
+        }
+    }
+    gl.bindRenderbuffer(GL_RENDERBUFFER, 0);
+}
+
+void deleteFrameBuffer(GLContext& context)
+{
+    if (!context.frameBuffer) return;
+    auto& gl = backend().gl;
+    gl.bindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl.deleteFramebuffers(1, &context.frameBuffer);
+    gl.deleteRenderbuffers(1, &context.colourBuffer);
+    gl.deleteRenderbuffers(1, &context.depthBuffer);
+    context.frameBuffer = context.colourBuffer = context.depthBuffer = 0;
+}
+
+// Copies the finished frame to the window: scaled to fit, aspect kept, centred.
+void presentFrameBuffer(const GLContext& context)
+{
+    auto& gl = backend().gl;
+    const DrawSurface& surface = *context.surface;
+    int windowWidth = 0, windowHeight = 0;
+    SDL_GL_GetDrawableSize(surface.window->sdlWindow, &windowWidth, &windowHeight);
+    const double scale = std::min(double(windowWidth) / surface.width, double(windowHeight) / surface.height);
+    const int width = static_cast<int>(surface.width * scale + 0.5);
+    const int height = static_cast<int>(surface.height * scale + 0.5);
+    const int left = (windowWidth - width) / 2;
+    const int bottom = (windowHeight - height) / 2;
+
+    gl.bindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    if (width != windowWidth || height != windowHeight) {
+        const GLfloat black[4] = {0, 0, 0, 1};
+        gl.clearBufferfv(GL_COLOR, 0, black);
+    }
+    const bool sameSize = width == int(surface.width) && height == int(surface.height);
+    gl.blitFramebuffer(0, 0, surface.width, surface.height, left, bottom, left + width, bottom + height,
+                       GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
+    gl.bindFramebuffer(GL_FRAMEBUFFER, context.frameBuffer);
+}
+
+}  // namespace
+
+Window* mainWindowOrNull() { return backend().window.sdlWindow ? &backend().window : nullptr; }
+WindowProc windowProcOrNull() { return backend().windowProc; }
+
+bool registerWindowClass(WindowProc proc)
+{
+    if (seam::takeFailure(seam::Step::RegisterWindowClass)) return false;
+    // Closing the window must reach the window procedure, not end SDL's loop by itself.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "(platform) cannot open the display: %s\n", SDL_GetError());
+        return false;
+    }
+    // With no display SDL falls back to drawing nowhere; the viewer would see nothing, so that
+    // counts as no display unless it was asked for by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) &&
+        !(requested && SDL_strcmp(requested, driver) == 0)) {
+        std::fprintf(stderr, "(platform) cannot open the display: no display is available (is DISPLAY set?)\n");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return false;
+    }
+    backend().windowProc = proc;
+    applyCursor();
+    return true;
+}
+
+void unregisterWindowClass()
+{
+    backend().windowProc = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+bool enterFullscreenMode(unsigned, unsigned, unsigned)
+{
+    backend().fullscreenEntered = true;
+    return true;
+}
+
+void restoreDisplayMode()
+{
+    backend().fullscreenEntered = false;
+    if (SDL_Window* window = backend().window.sdlWindow) SDL_SetWindowFullscreen(window, 0);
+}
+
+void showCursor(bool visible)
+{
+    backend().cursorVisible = visible;
+    applyCursor();
+}
+
+Window* createWindow(const char* title, unsigned width, unsigned height, bool fullscreen)
+{
+    if (seam::takeFailure(seam::Step::CreateWindow)) return nullptr;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);  // used only when frames go straight to the window
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
+    if (fullscreen) flags |= backend().fullscreenEntered ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_BORDERLESS;
+    SDL_Window* sdlWindow = SDL_CreateWindow(title, 0, 0, int(width), int(height), flags);
+    if (!sdlWindow) {
+        std::fprintf(stderr, "(platform) cannot create the window: %s\n", SDL_GetError());
+        return nullptr;
+    }
+    backend().window.sdlWindow = sdlWindow;
+    backend().surface = DrawSurface{&backend().window, {32, 16, true}, width, height};
+    return &backend().window;
+}
+
+void showWindow(Window* window)
+{
+    if (seam::state().windowHidden) return;
+    SDL_ShowWindow(window->sdlWindow);
+    SDL_RaiseWindow(window->sdlWindow);
+}
+
+void setWindowTitle(Window* window, const char* title) { SDL_SetWindowTitle(window->sdlWindow, title); }
+
+void destroyWindow(Window* window)
+{
+    SDL_DestroyWindow(window->sdlWindow);
+    window->sdlWindow = nullptr;
+}
+
+DrawSurface* getDrawSurface(Window* window)
+{
+    if (seam::takeFailure(seam::Step::GetDrawSurface) || !window || !window->sdlWindow) return nullptr;
+    return &backend().surface;
+}
+
+void releaseDrawSurface(Window*, DrawSurface*) {}
+
+bool setPixelFormat(DrawSurface* surface, const PixelFormat& format)
+{
+    surface->format = format;
+    return true;
+}
+
+GLContext* createContext(DrawSurface* surface)
+{
+    if (seam::takeFailure(seam::Step::CreateContext)) return nullptr;
+    SDL_GLContext sdlContext = SDL_GL_CreateContext(surface->window->sdlWindow);
+    if (!sdlContext) {
+        std::fprintf(stderr, "(platform) cannot create an OpenGL context: %s\n", SDL_GetError());
+        return nullptr;
+    }
+    backend().context = GLContext{sdlContext, surface, 0, 0, 0};
+    createFrameBuffer(backend().context);
+    SDL_GL_MakeCurrent(surface->window->sdlWindow, nullptr);  // current only once made current
+    return &backend().context;
+}
+
+bool makeCurrent(DrawSurface* surface, GLContext* context)
+{
+    if (!context) {
+        deleteFrameBuffer(backend().context);
+        return SDL_GL_MakeCurrent(surface->window->sdlWindow, nullptr) == 0;
+    }
+    if (seam::takeFailure(seam::Step::MakeCurrent)) return false;
+    if (SDL_GL_MakeCurrent(surface->window->sdlWindow, context->sdlContext) != 0) return false;
+    if (context->frameBuffer) backend().gl.bindFramebuffer(GL_FRAMEBUFFER, context->frameBuffer);
+    return true;
+}
+
+void deleteContext(GLContext* context)
+{
+    SDL_GL_DeleteContext(context->sdlContext);
+    context->sdlContext = nullptr;
+}
+
+void swapBuffers(DrawSurface* surface)
+{
+    const GLContext& context = backend().context;
+    if (const auto& hook = seam::state().frameHook) hook(surface->width, surface->height);
+    if (context.frameBuffer) presentFrameBuffer(context);
+    SDL_GL_SwapWindow(surface->window->sdlWindow);
+}
+
+}  // namespace platform
