@@ -1,0 +1,77 @@
+#pragma once
+// A triangle mesh with materials, per-vertex texture coordinates and a transform, drawn with
+// OpenGL 1.1 immediate-mode calls in up to four passes: textured, solid, wireframe, points.
+//
+// Whoever fills an object establishes what the renderer relies on: both vertex arrays hold
+// `vertexCount` vertices, every vertex index is below `vertexCount`, every group's material
+// indexes `materials`, and every opaque material's `texCoordSet` indexes `texCoordSets` with a
+// pair for each vertex its groups use. The renderer itself validates nothing.
+
+#include <cstdint>
+#include <vector>
+
+struct Vertex {
+    float x, y, z;
+};
+
+struct Triangle {
+    std::uint32_t vertex[3];  // corners in drawing order; index `currentVertices` and `uv`
+    float normal[3];          // the face normal, sent once per triangle
+};
+
+struct TriangleGroup {
+    std::uint32_t triangleCount;
+    std::uint32_t material;  // into `materials`
+    Triangle* triangles;
+};
+
+struct Material {
+    std::uint32_t texCoordSet;  // into `texCoordSets`; read only for opaque materials
+    std::uint8_t ambient[3];
+    std::uint8_t diffuse[3];
+    std::uint8_t alpha;  // 0: opaque; otherwise translucent with this alpha
+};
+
+struct TexCoordSet {
+    float* uv;  // pair i holds the (u, v) of vertex i
+};
+
+enum RenderMode : std::uint16_t {
+    Points = 1,
+    Wireframe = 2,
+    Solid = 4,
+    Textured = 8,
+};
+
+class Object3D {
+public:
+    Object3D();
+    virtual ~Object3D();
+
+    // Stores the transform, then draws as Render does. Note the order: the angle about Y
+    // comes before the angle about X.
+    virtual void RenderAt(float x, float y, float z, float sx, float sy, float sz, float angleY, float angleX,
+                          float angleZ);
+    virtual void Render();
+
+    char name[64];
+    std::int32_t vertexCount;
+    Vertex* baseVertices;     // as loaded; an animator derives `currentVertices` from them
+    Vertex* currentVertices;  // what every pass draws
+    std::vector<TriangleGroup> groups;
+    std::vector<Material> materials;
+    std::vector<TexCoordSet> texCoordSets;
+    float position[3];
+    float scale[3];
+    float rotation[3];  // degrees about X, Y and Z
+    std::uint16_t renderMode;
+};
+
+// The program's one mesh object.
+class MeshObject : public Object3D {
+public:
+    MeshObject();
+    ~MeshObject() override;
+
+    unsigned char* workBuffer;  // 80000 bytes; nothing in the system reads or writes it
+};
