@@ -2,12 +2,16 @@
 // It takes no command-line options; the data files are read from the current directory.
 
 #include "core/demoSystem.h"
+#include "image/imageLoader.h"
+#include "object3d/object3d.h"
 #include "platform/messageBox.h"
 #include "production/production.h"
 
 int main()
 {
+    meshObject = new MeshObject;
     demoSystem = new DemoSystem(640, 480, 32, 16, 1, "demo", "");
+    imageLoader = new ImageLoader;
     demoSystem->startUpCallback = productionStartUp;
     demoSystem->frameCallback = productionFrame;
     try {
