@@ -1,0 +1,73 @@
+# Shared by the end-to-end tests: start the real demo as a user would, find its window, send it
+# keys, wait for its end. Needs DISPLAY (the test command starts a virtual X server) and
+# DEMO_BUILD_DIR (set by CTest). Each test runs from the repository root.
+set -u
+
+build_dir=${DEMO_BUILD_DIR:?DEMO_BUILD_DIR is not set}
+work_dir=$(mktemp -d)
+demo_pid=
+trap 'demo_stop; rm -rf "$work_dir"' EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    for f in "$work_dir"/stdout "$work_dir"/stderr; do
+        [ -s "$f" ] && { echo "--- ${f##*/} (last lines):" >&2; tail -n 20 "$f" >&2; }
+    done
+    exit 1
+}
+
+# demo_start [PROGRAM] : starts the program (default: the demo) in the current directory, with
+# whatever the caller exported; its output goes to $work_dir/stdout and $work_dir/stderr.
+demo_start() {
+    local program=${1:-$build_dir/demo}
+    "$program" >"$work_dir/stdout" 2>"$work_dir/stderr" </dev/null &
+    demo_pid=$!
+}
+
+# demo_window [SECONDS] : prints the id of the demo's window once it is shown.
+demo_window() {
+    local seconds=${1:-20} id
+    for _ in $(seq $((seconds * 10))); do
+        id=$(xdotool search --onlyvisible --pid "$demo_pid" 2>/dev/null | head -n 1)
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        kill -0 "$demo_pid" 2>/dev/null || fail "the program ended before its window was shown"
+        sleep 0.1
+    done
+    fail "no window within $seconds s"
+}
+
+# demo_key WINDOW KEY... : types keys into the window, as a user at the keyboard would.
+demo_key() {
+    local window=$1; shift
+    xdotool windowfocus --sync "$window" key --delay 50 "$@" || fail "could not send keys $*"
+}
+
+# demo_close WINDOW : what the window manager's close box does.
+demo_close() { "$build_dir/tests/xclose" "$1" || fail "could not close the window"; }
+
+# demo_wait [SECONDS] : waits for the program to end and sets demo_exit to its exit code.
+# (Not in a $(...) subshell: only this shell can reap the program.)
+demo_wait() {
+    local seconds=${1:-60}
+    demo_exit=
+    for _ in $(seq $((seconds * 10))); do
+        if ! kill -0 "$demo_pid" 2>/dev/null; then
+            demo_exit=0
+            wait "$demo_pid" || demo_exit=$?
+            demo_pid=
+            return 0
+        fi
+        sleep 0.1
+    done
+    fail "the program did not end within $seconds s"
+}
+
+demo_stop() {
+    [ -n "${demo_pid:-}" ] && kill -9 "$demo_pid" 2>/dev/null
+    demo_pid=
+    return 0
+}
+
+expect_eq() { [ "$1" = "$2" ] || fail "${3:-value}: expected '$2', got '$1'"; }
+expect_output() { grep -qF -- "$2" "$work_dir/$1" || fail "$1 lacks: $2"; }
+expect_no_output() { ! grep -qF -- "$2" "$work_dir/$1" || fail "$1 should not contain: $2"; }
