@@ -12,8 +12,9 @@
 namespace imageBuffer {
 
 // The largest pixel buffer a reader allocates: 1 GiB, as much as a 16384 × 16384 RGBA texture,
-// which is more than OpenGL implementations commonly take anyway.
-constexpr std::uint64_t maxImageBytes = std::uint64_t(1) << 30;
+// which is more than OpenGL implementations commonly take anyway. The fuzz targets lower it so
+// that inputs claiming huge pictures stay quick to run; nothing else changes it.
+inline std::uint64_t maxImageBytes = std::uint64_t(1) << 30;
 
 // The buffer size of a width × height image, false when the product overflows or passes
 // maxImageBytes.

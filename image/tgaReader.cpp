@@ -16,9 +16,9 @@ namespace {
 constexpr unsigned char runLengthTrueColour = 10;
 constexpr unsigned char topLeftOriginBit = 0x20;
 
-// Decodes packets until the buffer is full; what the file does not deliver stays zero. A packet
-// may run on across rows.
-void decodeRunLength(std::FILE* file, unsigned char* buffer, std::size_t pixelCount,
+// Decodes packets until the buffer is full or the file ends, and returns the pixels decoded.
+// A packet may run on across rows.
+std::size_t decodeRunLength(std::FILE* file, unsigned char* buffer, std::size_t pixelCount,
                      std::size_t pixelBytes)
 {
     std::size_t done = 0;
@@ -26,24 +26,29 @@ void decodeRunLength(std::FILE* file, unsigned char* buffer, std::size_t pixelCo
     while (done < pixelCount) {
         const int packet = std::fgetc(file);
         if (packet == EOF)
-            return;
+            return done;
         const std::size_t count = std::min<std::size_t>((packet & 0x7f) + 1, pixelCount - done);
         unsigned char* out = buffer + done * pixelBytes;
         if (packet & 0x80) {
-            if (readOrZero(file, pixel, pixelBytes) < pixelBytes)
-                return;
+            if (std::fread(pixel, 1, pixelBytes, file) < pixelBytes)
+                return done;
             for (std::size_t i = 0; i < count; ++i)
                 std::memcpy(out + i * pixelBytes, pixel, pixelBytes);
-        } else if (readOrZero(file, out, count * pixelBytes) < count * pixelBytes) {
-            return;
+        } else if (const std::size_t got = std::fread(out, 1, count * pixelBytes, file);
+                   got < count * pixelBytes) {
+            return done + (got + pixelBytes - 1) / pixelBytes; // a part pixel counts
         }
         done += count;
     }
+    return done;
 }
 
-void flipRows(unsigned char* buffer, std::size_t rowBytes, std::uint32_t rows)
+// Turns a top-first buffer bottom-first. Only the first filledRows rows hold data (a short file
+// leaves the rest zero), so row pairs that are both empty are left alone.
+void flipRows(unsigned char* buffer, std::size_t rowBytes, std::uint32_t rows,
+              std::uint64_t filledRows)
 {
-    for (std::uint32_t top = 0, bottom = rows - 1; top < bottom; ++top, --bottom)
+    for (std::uint32_t top = 0, bottom = rows - 1; top < bottom && top < filledRows; ++top, --bottom)
         std::swap_ranges(buffer + top * rowBytes, buffer + (top + 1) * rowBytes,
                          buffer + bottom * rowBytes);
 }
@@ -94,14 +99,16 @@ void ImageLoader::readTga(std::FILE* file, int slot)
     unsigned char* buffer = allocatePixels(*this, width, height, pixelBytes, "tga");
     if (!buffer)
         return;
+    // The buffer starts zeroed, so what a short file leaves out stays zero; the work after the
+    // read covers only the pixels that were delivered.
+    std::size_t delivered = 0;
     if (runLength)
-        decodeRunLength(file, buffer, pixelCount, pixelBytes);
-    else
-        readOrZero(file, buffer, pixelCount * pixelBytes);
-
-    if ((header[17] & topLeftOriginBit) && height > 1)
-        flipRows(buffer, std::size_t(width) * pixelBytes, height);
+        delivered = decodeRunLength(file, buffer, pixelCount, pixelBytes);
+    else if (pixelBytes > 0)
+        delivered = (std::fread(buffer, 1, pixelCount * pixelBytes, file) + pixelBytes - 1) / pixelBytes;
     if (pixelBytes >= 3)
-        swapRedBlue(buffer, pixelCount, pixelBytes);
+        swapRedBlue(buffer, delivered, pixelBytes);
+    if ((header[17] & topLeftOriginBit) && height > 1 && width > 0)
+        flipRows(buffer, std::size_t(width) * pixelBytes, height, (delivered + width - 1) / width);
     reportProgress(*this, 1, 1, slot);
 }
