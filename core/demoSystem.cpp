@@ -175,3 +175,12 @@ long windowProc(platform::Window*, const platform::Message& message)
         return 0;
     }
 }
+
+int runGuarded(DemoSystem& system)
+{
+    try {
+        return system.run();
+    } catch (const char* text) {
+        return failWith(text);
+    }
+}

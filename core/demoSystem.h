@@ -56,3 +56,7 @@ public:
 };
 
 long windowProc(platform::Window* window, const platform::Message& message);
+
+// Runs the demo system; a text thrown out of it (the callbacks included) is shown in an
+// "ERROR!" box and gives the exit code 1. The last resort for a production's fatal error.
+int runGuarded(DemoSystem& system);

@@ -4,7 +4,6 @@
 #include "core/demoSystem.h"
 #include "image/imageLoader.h"
 #include "object3d/object3d.h"
-#include "platform/messageBox.h"
 #include "production/production.h"
 
 int main()
@@ -14,11 +13,5 @@ int main()
     imageLoader = new ImageLoader;
     demoSystem->startUpCallback = productionStartUp;
     demoSystem->frameCallback = productionFrame;
-    try {
-        return demoSystem->run();
-    } catch (const char* text) {
-        // The last resort for a production that reports a fatal error by throwing a text.
-        platform::showMessageBox("ERROR!", text, platform::MessageIcon::Warning);
-        return 1;
-    }
+    return runGuarded(*demoSystem);
 }
