@@ -1,0 +1,125 @@
+"""Helpers shared by the picture generators: output paths, seeded randomness,
+fractal noise, blurs and the writers that keep every file byte-for-byte
+reproducible (no timestamps, no optional chunks, fixed encoder settings).
+
+Everything works on float32 NumPy arrays in the range 0..1 until the writer
+quantises them, so the generators can mix layers without thinking about bytes.
+"""
+
+import os
+
+import numpy as np
+from PIL import Image
+
+REPO_ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+FONT_DIR = "/usr/share/fonts/truetype/dejavu"
+
+
+def outPath(*parts):
+    """Absolute path of a generated file, creating its folder on the way."""
+    path = os.path.join(REPO_ROOT, *parts)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    return path
+
+
+def fontPath(name):
+    return os.path.join(FONT_DIR, name)
+
+
+def rng(seed):
+    return np.random.default_rng(seed)
+
+
+def fractalNoise(random, height, width, beta, yScale=1.0, minWavelength=0.0):
+    """Spectral-synthesis noise: white noise shaped by 1/f^beta, normalised to 0..1.
+
+    yScale stretches the pattern's world units per row, so a picture that is
+    shown stretched vertically can be drawn squashed and look round on screen.
+    minWavelength (in pixels) cuts off detail finer than that.
+    """
+    white = random.standard_normal((height, width)).astype(np.float32)
+    spectrum = np.fft.rfft2(white)
+    fy = np.fft.fftfreq(height)[:, None] / yScale
+    fx = np.fft.rfftfreq(width)[None, :]
+    f = np.sqrt(fx * fx + fy * fy)
+    f[0, 0] = 1.0
+    shape = f ** (-beta / 2.0)
+    shape[0, 0] = 0.0
+    if minWavelength > 0:
+        shape *= np.exp(-(f * minWavelength) ** 2)
+    field = np.fft.irfft2(spectrum * shape, s=(height, width)).astype(np.float32)
+    return normalise(field)
+
+
+def bandNoise(random, height, width, wavelength, yScale=1.0):
+    """Noise made of features about 'wavelength' pixels across, in -1..1."""
+    white = random.standard_normal((height, width)).astype(np.float32)
+    fy = np.fft.fftfreq(height)[:, None] / yScale
+    fx = np.fft.rfftfreq(width)[None, :]
+    f0 = 1.0 / wavelength
+    shape = np.exp(-((np.sqrt(fx * fx + fy * fy) - f0) / (0.45 * f0)) ** 2)
+    field = np.fft.irfft2(np.fft.rfft2(white) * shape, s=(height, width)).astype(np.float32)
+    return field / (3.0 * field.std())
+
+
+def normalise(a):
+    lo, hi = float(a.min()), float(a.max())
+    return ((a - lo) / (hi - lo if hi > lo else 1.0)).astype(np.float32)
+
+
+def smoothstep(edge0, edge1, x):
+    t = np.clip((x - edge0) / (edge1 - edge0), 0.0, 1.0)
+    return t * t * (3.0 - 2.0 * t)
+
+
+def gaussianBlur(a, sigma):
+    """Gaussian blur of a 2-D array (or each channel of a 3-D one), zero outside.
+
+    Done in the frequency domain on a padded copy, so large glows cost the same
+    as small ones and nothing wraps around the edges.
+    """
+    if a.ndim == 3:
+        return np.stack([gaussianBlur(a[..., c], sigma) for c in range(a.shape[2])], axis=-1)
+    pad = int(np.ceil(3.5 * sigma)) + 1
+    h, w = a.shape
+    padded = np.zeros((h + 2 * pad, w + 2 * pad), np.float32)
+    padded[pad:pad + h, pad:pad + w] = a
+    fy = np.fft.fftfreq(padded.shape[0])[:, None]
+    fx = np.fft.rfftfreq(padded.shape[1])[None, :]
+    kernel = np.exp(-2.0 * (np.pi * sigma) ** 2 * (fx * fx + fy * fy))
+    out = np.fft.irfft2(np.fft.rfft2(padded) * kernel, s=padded.shape)
+    return out[pad:pad + h, pad:pad + w].astype(np.float32)
+
+
+def toBytes(a):
+    return (np.clip(a, 0.0, 1.0) * 255.0 + 0.5).astype(np.uint8)
+
+
+def maskFromImage(image):
+    return np.asarray(image, np.float32) / 255.0
+
+
+def saveRgbPng(rgb, path):
+    Image.fromarray(toBytes(rgb), "RGB").save(path, optimize=True)
+
+
+def saveRgbaPng(rgb, alpha, path):
+    """Straight-alpha RGBA; the caller gives transparent pixels a sensible colour."""
+    rgba = np.concatenate([toBytes(rgb), toBytes(alpha)[..., None]], axis=-1)
+    Image.fromarray(rgba, "RGBA").save(path, optimize=True)
+
+
+def compositeGlow(letters, glow, letterRgb, glowRgb):
+    """Bright letters over a soft glow, returned as straight-alpha colour and alpha.
+
+    letters and glow are coverage masks; letterRgb may be a per-pixel array.
+    Where nothing is left (alpha 0) the colour is the glow colour, so linear
+    filtering at the glow's rim never pulls in dark or random texels.
+    """
+    glowRgb = np.asarray(glowRgb, np.float32)
+    a = letters + glow * (1.0 - letters)
+    premultiplied = letterRgb * letters[..., None] + glowRgb * (glow * (1.0 - letters))[..., None]
+    safe = np.where(a > 1e-6, a, 1.0)[..., None]
+    rgb = np.where(a[..., None] > 1e-6, premultiplied / safe, glowRgb)
+    rgb = np.where((toBytes(a) == 0)[..., None], glowRgb, rgb)
+    return rgb.astype(np.float32), a.astype(np.float32)

@@ -1,0 +1,361 @@
+"""The flyby picture (data/flyby.jpg, 1024 x 2048): a landscape seen from above.
+
+The pan shows a window of 640 x 320 texels stretched over 640 x 480 pixels, so
+everything is laid out in "world" units in which a row is 1.5 units tall:
+drawn squashed here, fields and houses come out with their true shape on
+screen. The land rises from a coast at the foot of the picture through river
+plains with fields, villages and roads to forested hills and snowy mountains
+at the top, so the elliptical pan crosses every kind of ground.
+"""
+
+import numpy as np
+from PIL import Image, ImageDraw
+
+from common import bandNoise, fractalNoise, gaussianBlur, normalise, outPath, rng, smoothstep, toBytes
+
+WIDTH, HEIGHT = 1024, 2048
+ROW_UNITS = 1.5          # world units per picture row (the pan's vertical stretch)
+SUPERSAMPLE = 3          # drawn roads and houses are anti-aliased by this factor
+SEA_LEVEL = 0.30
+JPEG_QUALITY = 90
+
+FIELD_COLOURS = np.array([
+    (0.80, 0.69, 0.38),   # wheat
+    (0.87, 0.77, 0.47),   # ripe barley
+    (0.43, 0.58, 0.22),   # young crop
+    (0.31, 0.46, 0.19),   # maize
+    (0.46, 0.35, 0.23),   # ploughed
+    (0.59, 0.48, 0.33),   # stubble
+    (0.50, 0.63, 0.31),   # pasture
+    (0.89, 0.83, 0.27),   # rapeseed
+    (0.58, 0.50, 0.66),   # lavender
+], np.float32)
+FIELD_WEIGHTS = np.array([14, 8, 14, 9, 11, 8, 14, 3, 0.7], np.float64)
+
+
+class Terrain:
+    """Per-pixel world coordinates and the fields derived from the height map."""
+
+    def __init__(self, random):
+        rows, cols = np.mgrid[0:HEIGHT, 0:WIDTH].astype(np.float32)
+        self.x = cols
+        self.y = rows * ROW_UNITS
+        self.height = self.makeHeight(random)
+        self.river, self.riverBank = self.makeRivers(random)
+        self.height = self.height - 0.035 * self.riverBank
+        gy, gx = np.gradient(self.height)
+        self.gradX = gx
+        self.gradY = gy / ROW_UNITS
+        self.slope = np.hypot(self.gradX, self.gradY) * 400.0
+        self.sea = self.height < SEA_LEVEL
+
+    def makeHeight(self, random):
+        macro = fractalNoise(random, HEIGHT, WIDTH, 3.6, ROW_UNITS)
+        # Rolling hills: octaves of band-limited noise, fine ones weak.
+        hills = sum(bandNoise(random, HEIGHT, WIDTH, wavelength, ROW_UNITS) * (wavelength / 160.0) ** 0.9
+                    for wavelength in (160.0, 80.0, 40.0, 20.0, 10.0))
+        # Mountains: ridged octaves (sharp crests where the noise crosses zero).
+        ridges = sum((1.0 - np.clip(np.abs(bandNoise(random, HEIGHT, WIDTH, wavelength, ROW_UNITS)), 0, 1)) ** 2
+                     * (wavelength / 220.0) ** 0.8
+                     for wavelength in (220.0, 110.0, 55.0, 27.0, 13.0))
+        ridges = normalise(ridges)
+        # Mountains at the top, plains in the middle, the coast at the foot,
+        # with noise enough to push hills and bays across that slope.
+        rows = np.arange(HEIGHT, dtype=np.float32)
+        profile = np.interp(rows, [0, 480, 900, 1500, HEIGHT], [0.66, 0.54, 0.38, 0.10, -0.20])[:, None]
+        above = profile + 0.55 * (macro - 0.5)
+        hilliness = 0.015 + 0.06 * smoothstep(0.15, 0.5, above)
+        above = above + hilliness * hills
+        mountains = smoothstep(0.50, 0.80, above)
+        above = above + mountains * 0.40 * (ridges - 0.35)
+        return (SEA_LEVEL + (1.0 - SEA_LEVEL) * above).astype(np.float32)
+
+    def makeRivers(self, random):
+        # Rivers follow the zero line of a smooth noise field that is stretched
+        # along the rows, so they run from the hills down towards the coast; a
+        # second field bends them into meanders. Dividing by the gradient turns
+        # the field's value into a distance in pixels.
+        course = bandNoise(random, HEIGHT, WIDTH, 420.0, ROW_UNITS / 3.0)
+        bend = bandNoise(random, HEIGHT, WIDTH, 150.0, ROW_UNITS)
+        field = gaussianBlur(course + 0.07 * bend, 2.0)
+        gy, gx = np.gradient(field)
+        steepness = np.hypot(gx, gy / ROW_UNITS)
+        distance = np.abs(field) / np.maximum(steepness, 0.5 * float(np.median(steepness)))
+        above = (self.height - SEA_LEVEL) / (1.0 - SEA_LEVEL)
+        lowland = 1.0 - smoothstep(0.36, 0.50, above)
+        widthPx = 1.2 + 3.8 * (1.0 - smoothstep(0.0, 0.35, above))
+        water = (1.0 - smoothstep(widthPx - 0.7, widthPx + 0.7, distance)) * smoothstep(0.3, 0.6, lowland)
+        bank = np.exp(-(distance / 26.0) ** 2) * lowland
+        return water.astype(np.float32), bank.astype(np.float32)
+
+def fieldPattern(terrain, random, cellSize=46.0):
+    """Irregular fields from a jittered Voronoi grid: colour, furrows, edges and tracks."""
+    x, y = terrain.x, terrain.y
+    cellsX = int(WIDTH / cellSize) + 3
+    cellsY = int(HEIGHT * ROW_UNITS / cellSize) + 3
+    jitter = random.uniform(0.1, 0.9, (cellsY, cellsX, 2)).astype(np.float32)
+    kind = random.choice(len(FIELD_COLOURS), size=(cellsY, cellsX), p=FIELD_WEIGHTS / FIELD_WEIGHTS.sum())
+    angle = random.uniform(0, np.pi, (cellsY, cellsX)).astype(np.float32)
+    period = random.uniform(2.2, 5.0, (cellsY, cellsX)).astype(np.float32)
+    tone = random.uniform(-0.06, 0.06, (cellsY, cellsX)).astype(np.float32)
+    cx = np.floor(x / cellSize).astype(np.int32)
+    cy = np.floor(y / cellSize).astype(np.int32)
+    best = np.full(x.shape, 1e9, np.float32)
+    second = np.full(x.shape, 1e9, np.float32)
+    bestId = np.zeros(x.shape, np.int32)
+    secondId = np.zeros(x.shape, np.int32)
+    for dy in (-1, 0, 1):
+        for dx in (-1, 0, 1):
+            ix = np.clip(cx + dx, 0, cellsX - 1)
+            iy = np.clip(cy + dy, 0, cellsY - 1)
+            sx = (ix + jitter[iy, ix, 0]) * cellSize
+            sy = (iy + jitter[iy, ix, 1]) * cellSize
+            d = np.hypot(x - sx, y - sy)
+            cell = iy * cellsX + ix
+            closer = d < best
+            second = np.where(closer, best, np.minimum(second, d))
+            secondId = np.where(closer, bestId, np.where(d < second, cell, secondId))
+            best = np.where(closer, d, best)
+            bestId = np.where(closer, cell, bestId)
+    iy, ix = bestId // cellsX, bestId % cellsX
+    colour = FIELD_COLOURS[kind[iy, ix]] * (1.0 + tone[iy, ix])[..., None]
+    a = angle[iy, ix]
+    furrows = np.sin(2 * np.pi * (x * np.cos(a) + y * np.sin(a)) / period[iy, ix])
+    colour = colour * (1.0 + 0.07 * furrows)[..., None]
+    edge = 1.0 - smoothstep(0.6, 2.2, second - best)
+    # Some edges are farm tracks, the rest hedgerows.
+    track = ((bestId * 7 + secondId * 13) % 5 == 0).astype(np.float32)
+    return colour.astype(np.float32), edge.astype(np.float32), track
+
+
+def canopy(random, scale):
+    """Tree crowns: bright blobs with dark gaps, about 'scale' pixels across."""
+    crowns = fractalNoise(random, HEIGHT, WIDTH, 0.6, ROW_UNITS, minWavelength=scale)
+    return smoothstep(0.45, 0.62, crowns)
+
+
+def groundColour(terrain, random):
+    h = terrain.height
+    above = np.clip((h - SEA_LEVEL) / (1.0 - SEA_LEVEL), 0.0, 1.0)
+    grain = fractalNoise(random, HEIGHT, WIDTH, 1.6, ROW_UNITS)
+    blotch = fractalNoise(random, HEIGHT, WIDTH, 2.6, ROW_UNITS)
+
+    meadow = np.stack([0.40 + 0.10 * blotch, 0.53 + 0.08 * blotch, 0.24 + 0.04 * grain], -1)
+    rock = np.stack([0.47 + 0.12 * grain, 0.44 + 0.10 * grain, 0.40 + 0.09 * grain], -1)
+    alpine = np.stack([0.44 + 0.06 * blotch, 0.50 + 0.05 * blotch, 0.32 + 0.04 * blotch], -1)
+    sand = np.stack([0.86 + 0.05 * grain, 0.79 + 0.05 * grain, 0.60 + 0.04 * grain], -1)
+    snow = np.stack([0.93 + 0.05 * grain, 0.95 + 0.04 * grain, 0.98 + 0.02 * grain], -1)
+
+    colour = meadow.copy()
+    fields, edges, tracks = fieldPattern(terrain, random)
+    farmland = (1.0 - smoothstep(0.36, 0.46, above)) * (1.0 - smoothstep(1.2, 2.4, terrain.slope))
+    farmland *= smoothstep(0.33, 0.45, fractalNoise(random, HEIGHT, WIDTH, 3.2, ROW_UNITS))
+    colour = mix(colour, fields, farmland)
+    hedge = np.array([0.16, 0.27, 0.11], np.float32) * (0.8 + 0.4 * grain[..., None])
+    lane = np.array([0.74, 0.67, 0.52], np.float32)
+    colour = mix(colour, hedge, edges * farmland * (1.0 - tracks))
+    colour = mix(colour, lane, edges * farmland * tracks * 0.9)
+
+    # Forests: patchy in the plains, closed on the hills, thinning at the tree line.
+    woods = fractalNoise(random, HEIGHT, WIDTH, 2.4, ROW_UNITS)
+    forestLine = 1.0 - smoothstep(0.62, 0.72, above)
+    threshold = 0.62 - 0.22 * smoothstep(0.25, 0.5, above)
+    forest = smoothstep(threshold, threshold + 0.02, woods) * forestLine
+    # Strips of trees along the rivers and single trees dotted over the fields.
+    clumps = fractalNoise(random, HEIGHT, WIDTH, 1.0, ROW_UNITS, minWavelength=4.0)
+    riparian = smoothstep(0.35, 0.7, terrain.riverBank * 1.6) * smoothstep(0.45, 0.6, clumps)
+    scattered = smoothstep(0.72, 0.80, clumps) * (1.0 - smoothstep(0.2, 0.4, above))
+    forest = np.maximum(forest, np.maximum(riparian, scattered) * forestLine)
+    crowns = canopy(random, 3.0)
+    conifer = smoothstep(0.40, 0.60, above)
+    forestDark = mix(np.array([0.10, 0.22, 0.08], np.float32), np.array([0.07, 0.16, 0.10], np.float32), conifer)
+    forestLight = mix(np.array([0.24, 0.40, 0.14], np.float32), np.array([0.15, 0.28, 0.15], np.float32), conifer)
+    colour = mix(colour, mix(forestDark, forestLight, crowns), forest)
+
+    mountain = smoothstep(0.55, 0.70, above)
+    colour = mix(colour, alpine, mountain * (1.0 - forest))
+    colour = mix(colour, rock, smoothstep(0.66, 0.80, above) * 0.6 + smoothstep(2.0, 4.0, terrain.slope) * mountain)
+    snowLine = 0.80 + 0.08 * (blotch - 0.5) + 0.03 * terrain.slope
+    colour = mix(colour, snow, smoothstep(snowLine, snowLine + 0.03, above))
+
+    beach = (1.0 - smoothstep(0.0, 0.022, above)) * (1.0 - smoothstep(1.5, 3.0, terrain.slope))
+    colour = mix(colour, sand, beach)
+    return colour.astype(np.float32), forest.astype(np.float32)
+
+
+def mix(a, b, t):
+    t = np.asarray(t, np.float32)
+    if t.ndim == 2:
+        t = t[..., None]
+    return a + (b - a) * t
+
+
+def shade(terrain, colour, relief=420.0):
+    """Hill shading lit from the upper left, so the relief reads at a glance."""
+    nx, ny = -terrain.gradX * relief, -terrain.gradY * relief
+    nz = np.ones_like(nx)
+    norm = np.sqrt(nx * nx + ny * ny + nz * nz)
+    light = np.array([-0.55, -0.60, 0.58], np.float32)
+    light /= np.linalg.norm(light)
+    # Image rows grow downwards, so "up" on screen is negative y here.
+    lit = (nx * light[0] + ny * light[1] + nz * light[2]) / norm
+    factor = 0.40 + 0.78 * np.clip(lit, 0.0, 1.0)
+    return colour * factor[..., None]
+
+
+def waterColour(terrain, random, colour):
+    depth = np.clip((SEA_LEVEL - terrain.height) / 0.18, 0.0, 1.0)
+    ripple = fractalNoise(random, HEIGHT, WIDTH, 1.2, ROW_UNITS, minWavelength=2.0)
+    shallow = np.array([0.22, 0.58, 0.62], np.float32)
+    deep = np.array([0.03, 0.15, 0.31], np.float32)
+    sea = mix(shallow, deep, np.sqrt(depth)) * (0.94 + 0.12 * ripple[..., None])
+    # Surf: broken white lines just off the beach.
+    surfBand = np.exp(-((depth - 0.035) / 0.02) ** 2) * smoothstep(0.45, 0.7, ripple)
+    sea = mix(sea, np.array([0.90, 0.95, 0.95], np.float32), 0.7 * surfBand)
+    inSea = smoothstep(SEA_LEVEL + 0.002, SEA_LEVEL - 0.004, terrain.height)
+    colour = mix(colour, sea, inSea)
+    riverColour = np.array([0.13, 0.30, 0.38], np.float32) * (0.9 + 0.2 * ripple[..., None])
+    return mix(colour, riverColour, terrain.river * (1.0 - inSea))
+
+
+def catmullRom(points, samplesPerSegment=24):
+    p = np.asarray(points, np.float64)
+    p = np.vstack([p[0], p, p[-1]])
+    out = []
+    for i in range(1, len(p) - 2):
+        t = np.linspace(0, 1, samplesPerSegment, endpoint=False)[:, None]
+        p0, p1, p2, p3 = p[i - 1], p[i], p[i + 1], p[i + 2]
+        out.append(0.5 * ((2 * p1) + (-p0 + p2) * t + (2 * p0 - 5 * p1 + 4 * p2 - p3) * t ** 2
+                          + (-p0 + 3 * p1 - 3 * p2 + p3) * t ** 3))
+    out.append(p[-2][None, :])
+    return np.vstack(out)
+
+
+def toCanvas(points):
+    """World points to supersampled picture coordinates."""
+    p = np.asarray(points, np.float64)
+    return [(float(px) * SUPERSAMPLE, float(py) / ROW_UNITS * SUPERSAMPLE) for px, py in p]
+
+
+def pickSites(terrain, random, count, lowAbove, highAbove, minSpacing):
+    above = (terrain.height - SEA_LEVEL) / (1.0 - SEA_LEVEL)
+    sites = []
+    for _ in range(4000):
+        if len(sites) == count:
+            break
+        col = int(random.uniform(60, WIDTH - 60))
+        row = int(random.uniform(40, HEIGHT - 40))
+        if not (lowAbove < above[row, col] < highAbove) or terrain.river[row, col] > 0.1:
+            continue
+        wx, wy = float(col), row * ROW_UNITS
+        if all(np.hypot(wx - sx, wy - sy) > minSpacing for sx, sy in sites):
+            sites.append((wx, wy))
+    return sites
+
+
+def drawRoads(terrain, random, towns):
+    """Roads join the villages from the foot of the picture to the hills."""
+    size = (WIDTH * SUPERSAMPLE, HEIGHT * SUPERSAMPLE)
+    asphalt = Image.new("L", size, 0)
+    verge = Image.new("L", size, 0)
+    drawA, drawV = ImageDraw.Draw(asphalt), ImageDraw.Draw(verge)
+    ordered = sorted(towns, key=lambda p: -p[1])
+    routes = [ordered]
+    # Side roads from each village to the nearest picture edge.
+    for wx, wy in ordered:
+        edgeX = -30.0 if wx < WIDTH / 2 else WIDTH + 30.0
+        mid = ((wx + edgeX) / 2 + random.uniform(-40, 40), wy + random.uniform(-120, 120))
+        routes.append([(wx, wy), mid, (edgeX, wy + random.uniform(-200, 200))])
+    for index, route in enumerate(routes):
+        wiggled = [route[0]]
+        for a, b in zip(route[:-1], route[1:]):
+            for f in (0.33, 0.66):
+                wiggled.append((a[0] + (b[0] - a[0]) * f + random.uniform(-35, 35),
+                                a[1] + (b[1] - a[1]) * f + random.uniform(-35, 35)))
+            wiggled.append(b)
+        path = toCanvas(catmullRom(wiggled))
+        widthPx = (3.2 if index == 0 else 2.2) * SUPERSAMPLE
+        drawV.line(path, fill=255, width=int(widthPx + 2.5 * SUPERSAMPLE), joint="curve")
+        drawA.line(path, fill=255, width=int(widthPx), joint="curve")
+    shrink = (WIDTH, HEIGHT)
+    road = np.asarray(asphalt.resize(shrink, Image.BOX), np.float32) / 255.0
+    side = np.asarray(verge.resize(shrink, Image.BOX), np.float32) / 255.0
+    above = (terrain.height - SEA_LEVEL) / (1.0 - SEA_LEVEL)
+    keep = smoothstep(0.0, 0.02, above) * (1.0 - smoothstep(0.55, 0.62, above))
+    return road * keep, side * keep
+
+
+def drawVillages(terrain, random, towns):
+    """Houses around each village centre and scattered farmsteads, with shadows."""
+    size = (WIDTH * SUPERSAMPLE, HEIGHT * SUPERSAMPLE)
+    layer = Image.new("RGBA", size, (0, 0, 0, 0))
+    shadow = Image.new("L", size, 0)
+    ground = Image.new("L", size, 0)
+    draw, drawShadow, drawGround = ImageDraw.Draw(layer), ImageDraw.Draw(shadow), ImageDraw.Draw(ground)
+    above = (terrain.height - SEA_LEVEL) / (1.0 - SEA_LEVEL)
+    roofs = [(0.66, 0.27, 0.18), (0.72, 0.36, 0.22), (0.55, 0.24, 0.20), (0.50, 0.50, 0.52), (0.38, 0.40, 0.44),
+             (0.80, 0.55, 0.35)]
+    houses = []
+    for wx, wy in towns:
+        radius = random.uniform(45, 70)
+        drawGround.ellipse([c * SUPERSAMPLE for c in (wx - radius, (wy - radius) / ROW_UNITS,
+                                                      wx + radius, (wy + radius) / ROW_UNITS)], fill=150)
+        for _ in range(int(radius * 1.3)):
+            r = radius * np.sqrt(random.uniform(0.0, 1.0))
+            a = random.uniform(0, 2 * np.pi)
+            houses.append((wx + r * np.cos(a), wy + r * np.sin(a), random.uniform(6, 10), random.uniform(5, 7),
+                           np.round(random.uniform(0, 2)) * np.pi / 2 + random.uniform(-0.2, 0.2)))
+    for _ in range(140):
+        wx, wy = random.uniform(20, WIDTH - 20), random.uniform(20, HEIGHT * ROW_UNITS - 20)
+        a = random.uniform(0, np.pi)
+        for k in range(int(random.integers(1, 4))):
+            houses.append((wx + 9 * k * np.cos(a + 1.3), wy + 9 * k * np.sin(a + 1.3), random.uniform(6, 11),
+                           random.uniform(4, 6), a))
+    for wx, wy, length, depth, a in houses:
+        row, col = int(wy / ROW_UNITS), int(wx)
+        if not (0 <= row < HEIGHT and 0 <= col < WIDTH):
+            continue
+        if not (0.015 < above[row, col] < 0.5) or terrain.river[row, col] > 0.05 or terrain.slope[row, col] > 2.0:
+            continue
+        u = np.array([np.cos(a), np.sin(a)]) * length / 2
+        v = np.array([-np.sin(a), np.cos(a)]) * depth / 2
+        centre = np.array([wx, wy])
+        corners = [centre - u - v, centre + u - v, centre + u + v, centre - u + v]
+        drawShadow.polygon(toCanvas([c + np.array([2.2, 2.6]) for c in corners]), fill=170)
+        roof = np.array(roofs[int(random.integers(len(roofs)))])
+        light = tuple(int(c * 255) for c in np.clip(roof * 1.18, 0, 1)) + (255,)
+        dark = tuple(int(c * 255) for c in roof * 0.78) + (255,)
+        # A pitched roof: the half facing the light is brighter.
+        draw.polygon(toCanvas([corners[0], corners[1], centre + u, centre - u]), fill=light)
+        draw.polygon(toCanvas([centre - u, centre + u, corners[2], corners[3]]), fill=dark)
+    shrink = (WIDTH, HEIGHT)
+    rgba = np.asarray(layer.resize(shrink, Image.BOX), np.float32) / 255.0
+    shadowMask = np.asarray(shadow.resize(shrink, Image.BOX), np.float32) / 255.0
+    groundMask = gaussianBlur(np.asarray(ground.resize(shrink, Image.BOX), np.float32) / 255.0, 6.0)
+    return rgba, shadowMask, groundMask
+
+
+def makeFlyby():
+    random = rng(0x5EA1A4D)
+    terrain = Terrain(random)
+    colour, forest = groundColour(terrain, random)
+    towns = pickSites(terrain, random, 7, 0.04, 0.30, 300.0)
+    houses, houseShadow, settled = drawVillages(terrain, random, towns)
+    colour = mix(colour, np.array([0.52, 0.52, 0.44], np.float32) * (0.9 + 0.2 * colour), 0.45 * settled)
+    road, verge = drawRoads(terrain, random, towns)
+    colour = mix(colour, np.array([0.78, 0.74, 0.64], np.float32), verge * (1.0 - road))
+    colour = mix(colour, np.array([0.33, 0.33, 0.34], np.float32), road)
+    colour = shade(terrain, colour)
+    colour = waterColour(terrain, random, colour)
+    # Bridges: the road drawn again over the rivers, on a paler deck.
+    colour = mix(colour, np.array([0.55, 0.53, 0.50], np.float32), road * terrain.river)
+    # Trees stand up: crowns cast a soft shadow towards the lower right.
+    forestShadow = np.roll(np.roll(gaussianBlur(forest, 1.5), 2, axis=1), 1, axis=0)
+    colour *= (1.0 - 0.25 * np.clip(forestShadow - forest, 0, 1))[..., None]
+    colour *= (1.0 - 0.45 * houseShadow * (1.0 - houses[..., 3]))[..., None]
+    colour = mix(colour, houses[..., :3] / np.maximum(houses[..., 3:], 1e-3), houses[..., 3])
+    # A touch of contrast and warmth, as if seen through a clear afternoon.
+    colour = np.clip(colour, 0.0, 1.0) ** 0.92
+    path = outPath("data", "flyby.jpg")
+    Image.fromarray(toBytes(colour), "RGB").save(path, quality=JPEG_QUALITY, optimize=True, progressive=False)
+    return [path]

@@ -1,0 +1,146 @@
+"""The title cards (512 x 128 RGBA): the KELVADOR logo, the credits and the
+eight word cards that fly at the viewer.
+
+A card is drawn with (SRC_ALPHA, ONE_MINUS_SRC_ALPHA) over black and then laid
+over the quad grid by its colour, so the letters are near white (they cover the
+grid) and the glow is a soft coloured alpha around them. The glow's hue walks
+from warm orange to cyan through the sequence, following the music's build.
+The texture wraps, so alpha reaches zero well before the card's border.
+"""
+
+import numpy as np
+from PIL import Image, ImageDraw, ImageFont
+
+from common import compositeGlow, fontPath, gaussianBlur, maskFromImage, outPath, saveRgbaPng, smoothstep
+
+WIDTH, HEIGHT = 512, 128
+MAX_TEXT_WIDTH = 452
+MAX_TEXT_HEIGHT = 78
+
+# (file, lines, glow colour), in load order.
+CARDS = [
+    ("data/text/get_ready.png", ["GET READY"], (1.00, 0.36, 0.16)),
+    ("data/text/for_a.png", ["FOR A"], (1.00, 0.26, 0.42)),
+    ("data/text/world.png", ["WORLD"], (0.86, 0.26, 0.90)),
+    ("data/text/premiere.png", ["PREMIERE"], (0.56, 0.34, 1.00)),
+    ("data/text/behold.png", ["BEHOLD"], (0.28, 0.50, 1.00)),
+    ("data/text/first_2d.png", ["THE FIRST 2D"], (0.16, 0.72, 1.00)),
+    ("data/text/take_that.png", ["TAKE THAT"], (0.14, 0.90, 0.78)),
+    ("data/text/flyby_ever.png", ["FLYBY EVER"], (0.22, 0.95, 1.00)),
+]
+CREDITS = ("data/credits.png", ["CODE \u00b7 MUSIC \u00b7 GRAPHICS", "BY KELVADOR"], (1.00, 0.58, 0.16))
+LOGO_GLOW = (1.00, 0.42, 0.06)
+
+
+def trackedWidth(font, text, tracking):
+    return sum(font.getlength(ch) for ch in text) + tracking * (len(text) - 1)
+
+
+def drawTracked(draw, xy, text, font, tracking):
+    # Capitals read better a little spread out than PIL's tight default.
+    x, y = xy
+    for ch in text:
+        draw.text((x, y), ch, font=font, fill=255)
+        x += font.getlength(ch) + tracking
+
+
+def fitFont(name, lines, maxWidth, maxLineHeight, trackingEm):
+    for size in range(160, 8, -1):
+        font = ImageFont.truetype(fontPath(name), size)
+        tracking = trackingEm * size
+        top, bottom = font.getbbox("H")[1], font.getbbox("H")[3]
+        if max(trackedWidth(font, line, tracking) for line in lines) <= maxWidth and bottom - top <= maxLineHeight:
+            return font, tracking
+    raise ValueError("text does not fit: %r" % (lines,))
+
+
+def letterMask(lines, fontName, trackingEm, lineGap=0.42, maxHeight=MAX_TEXT_HEIGHT, maxWidth=MAX_TEXT_WIDTH):
+    """Anti-aliased coverage of the lines, centred on the card by cap height."""
+    lineHeightLimit = maxHeight / (len(lines) + lineGap * (len(lines) - 1))
+    font, tracking = fitFont(fontName, lines, maxWidth, lineHeightLimit, trackingEm)
+    capTop, capBottom = font.getbbox("H")[1], font.getbbox("H")[3]
+    capHeight = capBottom - capTop
+    pitch = capHeight * (1.0 + lineGap)
+    blockHeight = capHeight + pitch * (len(lines) - 1)
+    image = Image.new("L", (WIDTH, HEIGHT), 0)
+    draw = ImageDraw.Draw(image)
+    for i, line in enumerate(lines):
+        x = (WIDTH - trackedWidth(font, line, tracking)) / 2.0
+        y = (HEIGHT - blockHeight) / 2.0 + i * pitch - capTop
+        drawTracked(draw, (round(x), round(y)), line, font, tracking)
+    return maskFromImage(image)
+
+
+def glowOf(letters, strength=1.0):
+    wide = gaussianBlur(letters, 7.0)
+    tight = gaussianBlur(letters, 2.2)
+    return np.clip(strength * (1.5 * wide + 0.7 * tight), 0.0, 0.92)
+
+
+def borderFade():
+    # Zero alpha on the outermost texels: GL_REPEAT would blend them with the far edge.
+    y, x = np.mgrid[0:HEIGHT, 0:WIDTH].astype(np.float32)
+    edge = np.minimum(np.minimum(x, WIDTH - 1 - x), np.minimum(y, HEIGHT - 1 - y))
+    return smoothstep(2.0, 10.0, edge)
+
+
+def verticalRamp():
+    return np.linspace(0.0, 1.0, HEIGHT, dtype=np.float32)[:, None] * np.ones((1, WIDTH), np.float32)
+
+
+def saveCard(path, letters, glow, letterRgb, glowRgb):
+    fade = borderFade()
+    rgb, alpha = compositeGlow(letters * fade, glow * fade, letterRgb, glowRgb)
+    saveRgbaPng(rgb, alpha, path)
+
+
+def wordCard(path, lines, glowRgb, fontName="DejaVuSans-Bold.ttf"):
+    letters = letterMask(lines, fontName, trackingEm=0.06)
+    ramp = verticalRamp()[..., None]
+    # White at the top, warming towards the glow's hue at the foot of the letters.
+    letterRgb = 1.0 - ramp * 0.28 * (1.0 - np.asarray(glowRgb, np.float32))
+    saveCard(path, letters, glowOf(letters), letterRgb, glowRgb)
+
+
+def logoCard(path):
+    letters = letterMask(["KELVADOR"], "DejaVuSans-BoldOblique.ttf", trackingEm=0.04, maxHeight=84)
+    rows = np.nonzero(letters.max(axis=1) > 0.5)[0]
+    top, bottom = rows[0], rows[-1]
+    y = np.arange(HEIGHT, dtype=np.float32)[:, None] * np.ones((1, WIDTH), np.float32)
+    v = np.clip((y - top) / max(bottom - top, 1), 0.0, 1.0)
+    # Chrome: white sky above a bright horizon, molten orange below it.
+    upper = np.stack([np.ones_like(v), 1.0 - 0.10 * v, 1.0 - 0.35 * v], axis=-1)
+    lowerT = np.clip((v - 0.52) / 0.48, 0.0, 1.0)
+    lower = np.stack([1.0 - 0.05 * lowerT, 0.78 - 0.40 * lowerT, 0.30 - 0.25 * lowerT], axis=-1)
+    letterRgb = np.where((v < 0.52)[..., None], upper, lower).astype(np.float32)
+    # Horizontal cuts through the lower half, widening towards the foot.
+    capPixels = float(bottom - top)
+    cuts = np.ones_like(v)
+    for position, halfWidthPx in ((0.64, 0.8), (0.76, 1.2), (0.88, 1.7)):
+        distancePx = np.abs(v - position) * capPixels
+        cuts *= smoothstep(halfWidthPx - 0.6, halfWidthPx + 0.6, distancePx)
+    sliced = letters * cuts
+    # A thin underline with its own glow gives the logo a horizon to sit on.
+    bar = np.zeros_like(letters)
+    barY = int(bottom) + 9
+    x = np.arange(WIDTH, dtype=np.float32)
+    barProfile = smoothstep(36.0, 110.0, x) * smoothstep(36.0, 110.0, WIDTH - 1 - x)
+    bar[barY:barY + 2, :] = barProfile[None, :]
+    shape = np.maximum(sliced, bar)
+    glow = glowOf(letters, strength=1.1)
+    saveCard(path, shape, glow, letterRgb, LOGO_GLOW)
+
+
+def makeTitles():
+    paths = []
+    logo = outPath("data", "kelvador.png")
+    logoCard(logo)
+    paths.append(logo)
+    credits = outPath(CREDITS[0])
+    wordCard(credits, CREDITS[1], CREDITS[2], fontName="DejaVuSansCondensed-Bold.ttf")
+    paths.append(credits)
+    for relative, lines, glowRgb in CARDS:
+        path = outPath(relative)
+        wordCard(path, lines, glowRgb)
+        paths.append(path)
+    return paths
