@@ -8,6 +8,7 @@
 // pair for each vertex its groups use. The renderer itself validates nothing.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 struct Vertex {
@@ -34,6 +35,13 @@ struct Material {
 
 struct TexCoordSet {
     float* uv;  // pair i holds the (u, v) of vertex i
+};
+
+// Storage that whoever filled an object may hand over to it (the vertex arrays, triangle lists
+// and `uv` arrays the fields point into), so that it is released with the object. The object
+// itself only ever points into it.
+struct FilledStorage {
+    virtual ~FilledStorage() = default;
 };
 
 enum RenderMode : std::uint16_t {
@@ -65,6 +73,7 @@ public:
     float scale[3];
     float rotation[3];  // degrees about X, Y and Z
     std::uint16_t renderMode;
+    std::unique_ptr<FilledStorage> storage;  // set by a filler that hands its storage over
 };
 
 // The program's one mesh object.
