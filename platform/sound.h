@@ -1,0 +1,66 @@
+#pragma once
+// The sound layer: start the output, open a music stream from a file and play it, and say why
+// the last call failed. The calls keep the meanings of the classic streaming-sound interface the
+// production was written against (its flag and mode bits, its error numbers), so the production
+// passes its numbers as they stand. Optional: a failure never stops the demo.
+
+namespace platform {
+
+struct SoundStream;  // an open file that plays from its beginning, streamed from disk
+
+// The error numbers that `lastSoundError` returns.
+enum SoundError : int {
+    soundOk = 0,
+    soundAlreadyStarted = 1,
+    soundNotStarted = 2,
+    soundNoOutput = 3,
+    soundOutputBusy = 4,
+    soundPlayFailed = 5,
+    soundFormatUnsupported = 6,
+    soundCooperativeLevel = 7,
+    soundBufferFailed = 8,
+    soundFileNotFound = 9,
+    soundUnknownFormat = 10,
+    soundLoadFailed = 11,
+    soundOutOfMemory = 12,
+    soundVersionUnsupported = 13,
+    soundInvalidParameter = 14,
+    soundNoEffects = 15,
+    soundNoChannel = 16,
+    soundNoRecording = 17,
+    soundCodecMissing = 18,
+};
+
+// Flag bits of `initSound`.
+constexpr unsigned soundKeepPlayingUnfocused = 0x02;  // the mixer keeps playing anyway
+
+// Mode bits of `openSoundStream`.
+constexpr unsigned soundLoopOff = 0x01;
+constexpr unsigned soundLoopNormal = 0x02;
+constexpr unsigned sound16Bits = 0x10;
+constexpr unsigned soundStereo = 0x40;
+
+// Play on any free channel.
+constexpr int soundAnyChannel = -1;
+
+// Opens the output at `mixRateHz` with `channels` software channels. False when there is no
+// output device (`soundNoOutput`) or the output is already open (`soundAlreadyStarted`).
+bool initSound(int mixRateHz, int channels, unsigned flags);
+
+// Opens `path` for streaming; `length` is ignored for files. Null when the output was not
+// started, the file is missing, is no sound file, or cannot be decoded.
+SoundStream* openSoundStream(const char* path, unsigned mode, int length);
+
+// Starts the stream from its beginning, once or looping as its mode says; it then plays to its
+// end with no further call. The result is the channel, or −1 on failure; a null stream only
+// sets `soundInvalidParameter`.
+int playSoundStream(int channel, SoundStream* stream);
+
+// The error of the last call that failed, `soundOk` once a later call succeeds.
+int lastSoundError();
+
+// Stops everything and closes the output, so that a test can start it again. Streams opened
+// before are left behind, unusable. The demo never calls it: its sound lasts the whole run.
+void closeSound();
+
+}  // namespace platform

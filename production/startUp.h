@@ -1,0 +1,10 @@
+#pragma once
+// What the start-up leaves for others to see: the soundtrack stream and the sound error texts.
+
+#include "platform/sound.h"
+
+// The soundtrack; null when it could not be opened. Never closed.
+extern platform::SoundStream* soundStream;
+
+// The text for a sound error number; "Unknown error" for any number it does not know.
+const char* soundErrorText(int error);

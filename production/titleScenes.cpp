@@ -1,0 +1,117 @@
+// The flat scenes: title cards flying at the viewer (the production's timeline), the elliptical
+// pan over the flyby picture, and the strip of bolts.
+
+#include <GL/gl.h>
+
+#include <cmath>
+
+#include "production/productionState.h"
+#include "production/scenes.h"
+#include "production/textures.h"
+
+float titleDistance = titleStartDistance;
+int titleIndex = 0;
+float panPhaseS = 0;
+float panPhaseT = 0;
+int boltIndex = 0;
+
+namespace {
+
+constexpr float titleEndDistance = 0.5f;
+constexpr int titleShown = 9;  // slot 9 is loaded but never shown
+constexpr float panRadiansPerSecond = 0.85f;
+
+}  // namespace
+
+void TitleZoom()
+{
+    // Shrinks by 1.5 of itself per second: about two seconds from 10 down to 0.5.
+    titleDistance = titleDistance - titleDistance * 0.01f * frameDelta * 150;
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glDisable(GL_LIGHTING);
+    // OpenGL clamps the alpha: opaque from 1.5 on, fading out towards 0.5.
+    glColor4f(1, 1, 1, titleDistance - titleEndDistance);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glLoadIdentity();
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    // Past the last slot (only if the mask is set by hand after the titles) the default texture.
+    const bool inTable = titleIndex >= 0 && titleIndex < static_cast<int>(titleSlotCount);
+    glBindTexture(GL_TEXTURE_2D, inTable ? titleTextures[titleIndex] : 0);
+    glTranslatef(0, 0, -titleDistance);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 1);
+    glVertex3f(-1.25f, 0.25f, 0);
+    glTexCoord2f(1, 1);
+    glVertex3f(0.75f, 0.25f, 0);
+    glTexCoord2f(1, 0);
+    glVertex3f(0.75f, -0.25f, 0);
+    glTexCoord2f(0, 0);
+    glVertex3f(-1.25f, -0.25f, 0);
+    glEnd();
+
+    // Tested after drawing, so a title's last frame shows nothing and the next starts far away.
+    if (titleDistance < titleEndDistance) {
+        titleDistance = titleStartDistance;
+        ++titleIndex;
+        if (titleIndex == titleShown) sceneMask = flybyPanBit;
+    }
+}
+
+void FlybyPan()
+{
+    glEnable(GL_TEXTURE_2D);
+    glDisable(GL_BLEND);
+    glDisable(GL_LIGHTING);
+    glBlendFunc(GL_SRC_COLOR, GL_ONE_MINUS_SRC_COLOR);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glLoadIdentity();
+    glColor4f(1, 1, 1, 0);
+    panPhaseS -= frameDelta * panRadiansPerSecond;
+    panPhaseT += frameDelta * panRadiansPerSecond;
+    beginOverlay2D();
+    glBindTexture(GL_TEXTURE_2D, flybyTexture);
+
+    // A window of the picture travels an ellipse, starting at its right-most point.
+    const float c = 0.1f * std::cos(panPhaseS);
+    const float d = 0.3f * std::sin(panPhaseT);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0.1f + c, 0.55625f + d);
+    glVertex3f(0, 0, 0);
+    glTexCoord2f(0.725f + c, 0.55625f + d);
+    glVertex3f(640, 0, 0);
+    glTexCoord2f(0.725f + c, 0.4f + d);
+    glVertex3f(640, 480, 0);
+    glTexCoord2f(0.1f + c, 0.4f + d);
+    glVertex3f(0, 480, 0);
+    glEnd();
+    endOverlay2D();
+}
+
+void BoltStrip()
+{
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glLoadIdentity();
+    beginOverlay2D();
+    glEnable(GL_TEXTURE_2D);
+    glDisable(GL_BLEND);
+    glDisable(GL_LIGHTING);
+    glColor3f(1, 1, 1);
+    glBindTexture(GL_TEXTURE_2D, boltTextures[boltIndex]);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 1);
+    glVertex3f(0, 480, 0);
+    glTexCoord2f(1, 1);
+    glVertex3f(640, 480, 0);
+    glTexCoord2f(1, 0);
+    glVertex3f(640, 380, 0);
+    glTexCoord2f(0, 0);
+    glVertex3f(0, 380, 0);
+    glEnd();
+    endOverlay2D();
+}
+
+void stepBoltStrip()
+{
+    if (++boltIndex >= static_cast<int>(boltTextureCount)) boltIndex = 0;
+}
