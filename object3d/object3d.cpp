@@ -30,6 +30,11 @@ void drawGroup(const Object3D& object, const TriangleGroup& group, bool withTexC
         glColor3ub(material.ambient[0], material.ambient[1], material.ambient[2]);
     else
         glColor4ub(material.ambient[0], material.ambient[1], material.ambient[2], material.alpha);
+    // Mesa hands a colour to the tracked material only when it next flushes, and switching the
+    // tracked parameter does not flush: without this query the ambient colour would never
+    // arrive and the diffuse one would be tracked alone. The query changes no state.
+    GLfloat flushed[4];
+    glGetFloatv(GL_CURRENT_COLOR, flushed);
     glColorMaterial(GL_FRONT, GL_DIFFUSE);
     if (opaque)
         glColor3ub(material.diffuse[0], material.diffuse[1], material.diffuse[2]);
