@@ -9,6 +9,8 @@
 
 #include <cstdio>
 
+#include "core/setupDialog.h"
+#include "platform/dialog.h"
 #include "platform/messageBox.h"
 
 DisplaySettings displaySettings;
@@ -96,6 +98,12 @@ void DemoSystem::setupProjection()
 int DemoSystem::run()
 {
     if (showCommandLineHelp(appParameters) == 1) return 1;
+    if (showSetupDialog) {
+        // Every ending of the dialog posts a quit request; take it here, or the main loop
+        // would end on it at once.
+        platform::showModalDialog(setupDialogTemplate, setupDialogProc);
+        platform::peekMessage(lastMessage);
+    }
     if (!keepRunning) return 1;
 
     std::snprintf(messageBuffer, messageBufferSize, "(%s) -- [%ux%u^%u^%u]", appTitle, displaySettings.width,

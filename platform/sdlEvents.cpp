@@ -43,6 +43,8 @@ void postQuitMessage(int code)
     events().quitCode = code;
 }
 
+bool quitRequestPending() { return events().quitPosted; }
+
 bool peekMessage(Message& message)
 {
     message = Message{};

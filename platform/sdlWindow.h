@@ -1,5 +1,5 @@
 #pragma once
-// What the SDL backend files share about the one window, for this folder only.
+// What the backend files share about the one window and the message queue, for this folder only.
 
 #include "platform/events.h"
 
@@ -7,5 +7,8 @@ namespace platform {
 
 Window* mainWindowOrNull();
 WindowProc windowProcOrNull();
+
+// Whether a posted quit request waits to be taken; the dialog's modal loop runs until one does.
+bool quitRequestPending();
 
 }  // namespace platform

@@ -71,3 +71,26 @@ demo_stop() {
 expect_eq() { [ "$1" = "$2" ] || fail "${3:-value}: expected '$2', got '$1'"; }
 expect_output() { grep -qF -- "$2" "$work_dir/$1" || fail "$1 lacks: $2"; }
 expect_no_output() { ! grep -qF -- "$2" "$work_dir/$1" || fail "$1 should not contain: $2"; }
+
+# demo_window_named PATTERN [SECONDS] : prints the id of the program's shown window whose name
+# matches PATTERN (an extended regular expression), once there is one.
+demo_window_named() {
+    local pattern=$1 seconds=${2:-20} id
+    for _ in $(seq $((seconds * 10))); do
+        id=$(xdotool search --all --onlyvisible --pid "$demo_pid" --name "$pattern" 2>/dev/null | head -n 1)
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        kill -0 "$demo_pid" 2>/dev/null || fail "the program ended before a window named $pattern was shown"
+        sleep 0.1
+    done
+    fail "no window named $pattern within $seconds s"
+}
+
+# demo_has_window_named PATTERN : whether the program shows a window whose name matches now.
+demo_has_window_named() {
+    [ -n "$(xdotool search --all --onlyvisible --pid "$demo_pid" --name "$1" 2>/dev/null)" ]
+}
+
+# demo_click WINDOW X Y : a left click at a point of the window, as a user with a mouse would.
+demo_click() {
+    xdotool mousemove --window "$1" --sync "$2" "$3" click 1 || fail "could not click at $2,$3"
+}
