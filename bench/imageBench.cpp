@@ -1,7 +1,8 @@
 // Decoding throughput of the image readers on pictures of the production's sizes, side by side
-// with stb_image on the same files. The pictures are made at start into a temporary folder:
-// smooth gradients with edges and grain, written through libjpeg and libpng (BMP and TGA by
-// hand). Throughput counts the bytes of decoded pixels.
+// with stb_image on the same files. The pictures are made at start into a temporary folder, each
+// like what the production loads there (a photo-like flyby with edges and grain, title cards of
+// soft-edged lettering on transparency, a smooth light map), written through libjpeg and libpng
+// (BMP and TGA by hand). Throughput counts the bytes of decoded pixels.
 #include "image/imageLoader.h"
 
 #include <benchmark/benchmark.h>
@@ -22,20 +23,28 @@
 
 namespace {
 
+enum class Look { photo, lettering, lightMap };
+
 struct Picture {
     const char* name;
     int width;
     int height;
     int channels;
+    Look look;
 };
 
 // The production's sizes: the flyby JPEG, the title-card and illumination PNGs, and the
 // largest BMP and TGA it could load.
-const Picture flybyJpeg{"flyby.jpg", 1024, 2048, 3};
-const Picture titlePng{"title.png", 512, 128, 4};
-const Picture illumPng{"illum.png", 256, 256, 3};
-const Picture largeBmp{"large.bmp", 1024, 1024, 3};
-const Picture largeTga{"large.tga", 1024, 1024, 4};
+const Picture flybyJpeg{"flyby.jpg", 1024, 2048, 3, Look::photo};
+const Picture titlePng{"title.png", 512, 128, 4, Look::lettering};
+const Picture illumPng{"illum.png", 256, 256, 3, Look::lightMap};
+const Picture largeBmp{"large.bmp", 1024, 1024, 3, Look::photo};
+const Picture largeTga{"large.tga", 1024, 1024, 4, Look::photo};
+
+unsigned char toByte(double value)
+{
+    return static_cast<unsigned char>(std::clamp(value, 0.0, 255.0));
+}
 
 // Top row first, channels R, G, B (, A).
 std::vector<unsigned char> makePixels(const Picture& picture)
@@ -43,22 +52,42 @@ std::vector<unsigned char> makePixels(const Picture& picture)
     std::vector<unsigned char> pixels;
     pixels.reserve(std::size_t(picture.width) * picture.height * picture.channels);
     std::uint32_t grain = 12345;
+    auto nextGrain = [&grain] { return grain = grain * 1664525u + 1013904223u; };
     for (int y = 0; y < picture.height; ++y)
         for (int x = 0; x < picture.width; ++x) {
-            const bool band = (x / 97 + y / 131) % 5 == 0;
-            for (int c = 0; c < 3; ++c) {
-                grain = grain * 1664525u + 1013904223u;
-                double value = 128 + 60 * std::sin(x * 0.013 + c) * std::cos(y * 0.021) +
-                               40 * std::sin((x + y) * 0.05 + 2 * c) + int(grain >> 29) - 4;
-                if (band)
-                    value = 255 - value;
-                pixels.push_back(static_cast<unsigned char>(std::clamp(value, 0.0, 255.0)));
+            double rgb[3];
+            double alpha = 255;
+            if (picture.look == Look::photo) {
+                // Gradients, hard-edged patches and a few steps of grain.
+                const bool patch = (x / 97 + y / 131) % 5 == 0;
+                for (int c = 0; c < 3; ++c) {
+                    rgb[c] = 128 + 60 * std::sin(x * 0.013 + c) * std::cos(y * 0.021) +
+                             40 * std::sin((x + y) * 0.05 + 2 * c) + int(nextGrain() >> 29) - 4;
+                    if (patch)
+                        rgb[c] = 255 - rgb[c];
+                }
+            } else if (picture.look == Look::lettering) {
+                // A colour ramp shown through blocky glyphs with soft edges; clear elsewhere.
+                for (int c = 0; c < 3; ++c)
+                    rgb[c] = 160 + 90 * std::sin(x * 0.01 + c * 1.7);
+                const int glyphX = x % 48;
+                const int glyphY = y - 32;
+                const bool inLine = glyphY >= 0 && glyphY < 64 && glyphX >= 6 && glyphX < 42;
+                const bool stroke = inLine && ((glyphX - 6) / 9 + glyphY / 16 + x / 48) % 3 != 0;
+                const double edge = std::min({glyphX - 6, 41 - glyphX, glyphY, 63 - glyphY}) / 2.0;
+                alpha = stroke ? std::min(1.0, edge + 0.5) * 255 : 0;
+            } else {
+                // A light falling off from the middle, dithered by one step.
+                const double dx = x - picture.width / 2.0;
+                const double dy = y - picture.height / 2.0;
+                const double light = 255 * std::exp(-(dx * dx + dy * dy) / (picture.width * picture.width / 6.0));
+                for (int c = 0; c < 3; ++c)
+                    rgb[c] = light * (0.8 + 0.1 * c) + (nextGrain() >> 31);
             }
-            if (picture.channels == 4) {
-                // Soft-edged strokes, like lettering on a card.
-                const double stroke = std::fabs(std::sin(x * 0.09) * std::cos(y * 0.15));
-                pixels.push_back(static_cast<unsigned char>(std::clamp((stroke - 0.3) * 800, 0.0, 255.0)));
-            }
+            for (double channel : rgb)
+                pixels.push_back(toByte(channel));
+            if (picture.channels == 4)
+                pixels.push_back(toByte(alpha));
         }
     return pixels;
 }

@@ -5,7 +5,7 @@
 #include "image/imageBuffer.h"
 
 #include <cstdint>
-#include <utility>
+#include <cstring>
 
 using namespace imageBuffer;
 
@@ -55,17 +55,29 @@ void ImageLoader::readBmp(std::FILE* file, int slot)
     bool dataLeft = seekFromStart(file, pixelOffset >= headerBytes ? pixelOffset : headerBytes);
     const std::size_t rowBytes = std::size_t(columns) * 3;
     const std::size_t padBytes = (4 - rowBytes % 4) % 4;
+    if (padBytes == 0 && !topDown) {
+        // The stored rows are the buffer's rows: one read, far fewer system calls than a read
+        // per row.
+        const std::size_t got = dataLeft ? readOrZero(file, buffer, rowBytes * rows) : 0;
+        if (!dataLeft)
+            std::memset(buffer, 0, rowBytes * rows);
+        swapRedBlue(buffer, (got + 2) / 3, 3);
+        for (std::uint32_t r = 0; r < rows; ++r)
+            reportProgress(*this, r, rows, slot);
+        return;
+    }
     for (std::uint32_t r = 0; r < rows; ++r) {
         unsigned char* row = buffer + rowBytes * (topDown ? rows - 1 - r : r);
-        // After the end of the file the rows stay zero, but progress is still reported for
+        // After the end of the file the rows are zero, but progress is still reported for
         // every row.
         if (dataLeft) {
             dataLeft = readOrZero(file, row, rowBytes) == rowBytes;
             unsigned char pad[4];
             if (dataLeft && padBytes > 0)
                 std::fread(pad, 1, padBytes, file);
-            for (unsigned char* pixel = row; pixel < row + rowBytes; pixel += 3)
-                std::swap(pixel[0], pixel[2]);
+            swapRedBlue(row, columns, 3);
+        } else {
+            std::memset(row, 0, rowBytes);
         }
         reportProgress(*this, r, rows, slot);
     }

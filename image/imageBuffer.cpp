@@ -1,10 +1,12 @@
-// The readers' shared helpers: size checks, zeroed buffers and short-file reads.
+// The readers' shared helpers: size checks, buffers and short-file reads.
 #include "image/imageBuffer.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <cstdlib>
 #include <limits>
+#include <utility>
 
 namespace imageBuffer {
 
@@ -30,7 +32,7 @@ unsigned char* allocatePixels(ImageLoader& loader, std::uint64_t width, std::uin
         return nullptr;
     }
     std::free(loader.pixels);
-    loader.pixels = static_cast<unsigned char*>(std::calloc(bytes > 0 ? bytes : 1, 1));
+    loader.pixels = static_cast<unsigned char*>(std::malloc(bytes > 0 ? bytes : 1));
     if (!loader.pixels)
         std::printf("(%s) out of memory for %llu x %llu pixels, not loaded\n", tag,
                     static_cast<unsigned long long>(width),
@@ -92,6 +94,25 @@ void skipForward(std::FILE* file, std::uint64_t count)
         std::fseek(file, static_cast<long>(count), SEEK_CUR);
     else
         std::fseek(file, 0, SEEK_END);
+}
+
+void swapRedBlue(unsigned char* pixels, std::size_t pixelCount, std::size_t pixelBytes)
+{
+    // Fixed pixel sizes let the compiler vectorise the loop; 32-bit pixels go as whole words.
+    if (pixelBytes == 4) {
+        for (std::size_t i = 0; i < pixelCount; ++i) {
+            std::uint32_t value;
+            std::memcpy(&value, pixels + 4 * i, 4);
+            value = (value & 0xff00ff00u) | (value & 0xffu) << 16 | (value >> 16 & 0xffu);
+            std::memcpy(pixels + 4 * i, &value, 4);
+        }
+    } else if (pixelBytes == 3) {
+        for (std::size_t i = 0; i < pixelCount; ++i)
+            std::swap(pixels[3 * i], pixels[3 * i + 2]);
+    } else if (pixelBytes > 4) {
+        for (std::size_t i = 0; i < pixelCount; ++i)
+            std::swap(pixels[i * pixelBytes], pixels[i * pixelBytes + 2]);
+    }
 }
 
 void reportProgress(const ImageLoader& loader, double done, double total, int slot)

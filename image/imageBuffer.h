@@ -1,5 +1,5 @@
-// Helpers that the four readers share: the size limit and zeroed allocation of the pixel buffer,
-// reads that leave zeros where a file ends early, little-endian fields, progress reports.
+// Helpers that the four readers share: the size limit and allocation of the pixel buffer, reads
+// that leave zeros where a file ends early, little-endian fields, progress reports.
 // Internal to the image module.
 #pragma once
 
@@ -21,9 +21,10 @@ inline std::uint64_t maxImageBytes = std::uint64_t(1) << 30;
 bool imageBytes(std::uint64_t width, std::uint64_t height, std::uint64_t bytesPerPixel,
                 std::size_t& bytes);
 
-// Releases the buffer the loader holds, then gives it a zeroed buffer for the image (at least
-// one byte, so an empty image still has one). When the size is refused or cannot be allocated,
-// writes a console line with the reader's tag and returns null, leaving pixels none.
+// Releases the buffer the loader holds, then gives it a buffer for the image (at least one byte,
+// so an empty image still has one). The buffer is not cleared: the reader writes every byte, as
+// zeros where the file runs short. When the size is refused or cannot be allocated, writes a
+// console line with the reader's tag and returns null, leaving pixels none.
 unsigned char* allocatePixels(ImageLoader& loader, std::uint64_t width, std::uint64_t height,
                               std::uint64_t bytesPerPixel, const char* tag);
 
@@ -56,6 +57,9 @@ inline std::uint32_t le32(const unsigned char* p)
     return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
            static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
 }
+
+// B, G, R (, A) to R, G, B (, A): exchanges bytes 0 and 2 of each of pixelCount pixels.
+void swapRedBlue(unsigned char* pixels, std::size_t pixelCount, std::size_t pixelBytes);
 
 // Calls the loader's progress callback, when set, with floor(done × 100 / total).
 void reportProgress(const ImageLoader& loader, double done, double total, int slot);

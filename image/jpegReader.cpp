@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstdint>
+#include <cstring>
 // jpeglib.h needs FILE and size_t declared before it.
 #include <cstdio>
 #include <jpeglib.h>
@@ -22,6 +23,8 @@ namespace {
 struct ReturningErrorManager {
     jpeg_error_mgr standard; // first, so the library's pointer to it is a pointer to this
     std::jmp_buf returnPoint;
+    // The pixel buffer once the rows are being decoded; set after setjmp, hence volatile.
+    unsigned char* volatile rows = nullptr;
 };
 
 // The standard error_exit without its exit(): message, then back into readJpeg.
@@ -54,6 +57,11 @@ void ImageLoader::readJpeg(std::FILE* file, int slot)
     if (jpegFatalErrorsReturn) {
         errors.standard.error_exit = returnFromReader;
         if (setjmp(errors.returnPoint)) {
+            // Rows the decoder never reached are the first ones of the buffer.
+            if (errors.rows)
+                std::memset(errors.rows, 0,
+                            std::size_t(info.output_width) * 3 *
+                                (info.output_height - info.output_scanline));
             jpeg_destroy_decompress(&info);
             return;
         }
@@ -91,6 +99,7 @@ void ImageLoader::readJpeg(std::FILE* file, int slot)
         jpeg_destroy_decompress(&info);
         return;
     }
+    errors.rows = buffer;
     // Rows go straight into the buffer, the file's top row into the buffer's last row.
     const std::size_t rowBytes = std::size_t(width) * 3;
     while (info.output_scanline < info.output_height) {

@@ -16,30 +16,34 @@ namespace {
 constexpr unsigned char runLengthTrueColour = 10;
 constexpr unsigned char topLeftOriginBit = 0x20;
 
-// Decodes packets until the buffer is full or the file ends, and returns the pixels decoded.
-// A packet may run on across rows.
+// Decodes packets until the buffer is full or the file ends, zeroes what the file left out,
+// and returns the pixels decoded. A packet may run on across rows.
 std::size_t decodeRunLength(std::FILE* file, unsigned char* buffer, std::size_t pixelCount,
-                     std::size_t pixelBytes)
+                            std::size_t pixelBytes)
 {
+    const std::size_t totalBytes = pixelCount * pixelBytes;
     std::size_t done = 0;
     unsigned char pixel[32];
     while (done < pixelCount) {
         const int packet = std::fgetc(file);
         if (packet == EOF)
-            return done;
+            break;
         const std::size_t count = std::min<std::size_t>((packet & 0x7f) + 1, pixelCount - done);
         unsigned char* out = buffer + done * pixelBytes;
         if (packet & 0x80) {
             if (std::fread(pixel, 1, pixelBytes, file) < pixelBytes)
-                return done;
+                break;
             for (std::size_t i = 0; i < count; ++i)
                 std::memcpy(out + i * pixelBytes, pixel, pixelBytes);
-        } else if (const std::size_t got = std::fread(out, 1, count * pixelBytes, file);
+        } else if (const std::size_t got = readOrZero(file, out, count * pixelBytes);
                    got < count * pixelBytes) {
-            return done + (got + pixelBytes - 1) / pixelBytes; // a part pixel counts
+            done += (got + pixelBytes - 1) / pixelBytes; // a part pixel counts
+            break;
         }
         done += count;
     }
+    if (done < pixelCount)
+        std::memset(buffer + done * pixelBytes, 0, totalBytes - done * pixelBytes);
     return done;
 }
 
@@ -51,23 +55,6 @@ void flipRows(unsigned char* buffer, std::size_t rowBytes, std::uint32_t rows,
     for (std::uint32_t top = 0, bottom = rows - 1; top < bottom && top < filledRows; ++top, --bottom)
         std::swap_ranges(buffer + top * rowBytes, buffer + (top + 1) * rowBytes,
                          buffer + bottom * rowBytes);
-}
-
-// B, G, R (, A) to R, G, B (, A): exchanges bytes 0 and 2 of every pixel.
-void swapRedBlue(unsigned char* buffer, std::size_t pixelCount, std::size_t pixelBytes)
-{
-    if (pixelBytes == 4) {
-        // Whole words, so the compiler can vectorise the common 32-bit case.
-        for (std::size_t i = 0; i < pixelCount; ++i) {
-            std::uint32_t value;
-            std::memcpy(&value, buffer + 4 * i, 4);
-            value = (value & 0xff00ff00u) | (value & 0xffu) << 16 | (value >> 16 & 0xffu);
-            std::memcpy(buffer + 4 * i, &value, 4);
-        }
-        return;
-    }
-    for (std::size_t i = 0; i < pixelCount; ++i)
-        std::swap(buffer[i * pixelBytes], buffer[i * pixelBytes + 2]);
 }
 
 } // namespace
@@ -99,13 +86,15 @@ void ImageLoader::readTga(std::FILE* file, int slot)
     unsigned char* buffer = allocatePixels(*this, width, height, pixelBytes, "tga");
     if (!buffer)
         return;
-    // The buffer starts zeroed, so what a short file leaves out stays zero; the work after the
-    // read covers only the pixels that were delivered.
+    // What a short file leaves out is zero; the work after the read covers only the pixels that
+    // were delivered.
     std::size_t delivered = 0;
-    if (runLength)
+    if (runLength) {
         delivered = decodeRunLength(file, buffer, pixelCount, pixelBytes);
-    else if (pixelBytes > 0)
-        delivered = (std::fread(buffer, 1, pixelCount * pixelBytes, file) + pixelBytes - 1) / pixelBytes;
+    } else if (pixelBytes > 0) {
+        const std::size_t got = readOrZero(file, buffer, pixelCount * pixelBytes);
+        delivered = (got + pixelBytes - 1) / pixelBytes; // a part pixel at the end counts
+    }
     if (pixelBytes >= 3)
         swapRedBlue(buffer, delivered, pixelBytes);
     if ((header[17] & topLeftOriginBit) && height > 1 && width > 0)

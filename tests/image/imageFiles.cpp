@@ -31,7 +31,7 @@ std::string TempFolder::write(const std::string& name, const Bytes& bytes) const
 {
     const std::string path = folder + "/" + name;
     std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file || std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size())
+    if (!file || (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()))
         throw std::runtime_error("cannot write " + path);
     std::fclose(file);
     return path;
