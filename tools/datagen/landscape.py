@@ -34,7 +34,7 @@ FIELD_WEIGHTS = np.array([14, 8, 14, 9, 11, 8, 14, 3, 0.7], np.float64)
 
 
 class Terrain:
-    """Per-pixel world coordinates and the fields derived from the height map."""
+    """Per-pixel world coordinates, the height map and what is derived from it."""
 
     def __init__(self, random):
         rows, cols = np.mgrid[0:HEIGHT, 0:WIDTH].astype(np.float32)
@@ -42,12 +42,11 @@ class Terrain:
         self.y = rows * ROW_UNITS
         self.height = self.makeHeight(random)
         self.river, self.riverBank = self.makeRivers(random)
-        self.height = self.height - 0.035 * self.riverBank
+        self.height = self.height - 0.025 * self.riverBank
         gy, gx = np.gradient(self.height)
         self.gradX = gx
         self.gradY = gy / ROW_UNITS
         self.slope = np.hypot(self.gradX, self.gradY) * 400.0
-        self.sea = self.height < SEA_LEVEL
 
     def makeHeight(self, random):
         macro = fractalNoise(random, HEIGHT, WIDTH, 3.6, ROW_UNITS)
@@ -87,6 +86,7 @@ class Terrain:
         water = (1.0 - smoothstep(widthPx - 0.7, widthPx + 0.7, distance)) * smoothstep(0.3, 0.6, lowland)
         bank = np.exp(-(distance / 26.0) ** 2) * lowland
         return water.astype(np.float32), bank.astype(np.float32)
+
 
 def fieldPattern(terrain, random, cellSize=46.0):
     """Irregular fields from a jittered Voronoi grid: colour, furrows, edges and tracks."""
@@ -210,7 +210,7 @@ def waterColour(terrain, random, colour):
     deep = np.array([0.03, 0.15, 0.31], np.float32)
     sea = mix(shallow, deep, np.sqrt(depth)) * (0.94 + 0.12 * ripple[..., None])
     # Surf: broken white lines just off the beach.
-    surfBand = np.exp(-((depth - 0.035) / 0.02) ** 2) * smoothstep(0.45, 0.7, ripple)
+    surfBand = np.exp(-((depth - 0.015) / 0.009) ** 2) * smoothstep(0.45, 0.7, ripple)
     sea = mix(sea, np.array([0.90, 0.95, 0.95], np.float32), 0.7 * surfBand)
     inSea = smoothstep(SEA_LEVEL + 0.002, SEA_LEVEL - 0.004, terrain.height)
     colour = mix(colour, sea, inSea)
@@ -353,8 +353,9 @@ def makeFlyby():
     forestShadow = np.roll(np.roll(gaussianBlur(forest, 1.5), 2, axis=1), 1, axis=0)
     colour *= (1.0 - 0.25 * np.clip(forestShadow - forest, 0, 1))[..., None]
     colour *= (1.0 - 0.45 * houseShadow * (1.0 - houses[..., 3]))[..., None]
-    colour = mix(colour, houses[..., :3] / np.maximum(houses[..., 3:], 1e-3), houses[..., 3])
-    # A touch of contrast and warmth, as if seen through a clear afternoon.
+    # Pillow resizes RGBA with premultiplied alpha and hands back straight colour.
+    colour = mix(colour, houses[..., :3], houses[..., 3])
+    # Lift the mid-tones a little: the shading above leaves the land rather dark.
     colour = np.clip(colour, 0.0, 1.0) ** 0.92
     path = outPath("data", "flyby.jpg")
     Image.fromarray(toBytes(colour), "RGB").save(path, quality=JPEG_QUALITY, optimize=True, progressive=False)

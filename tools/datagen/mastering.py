@@ -57,9 +57,11 @@ def integratedLoudness(stereo):
 
 
 def oversampled(stereo):
+    # Padding to a power of two keeps the FFT fast; the padding is silence.
     n = len(stereo)
-    spectrum = np.fft.rfft(stereo, axis=0)
-    return np.fft.irfft(spectrum, n * OVERSAMPLE, axis=0) * OVERSAMPLE
+    size = 1 << int(np.ceil(np.log2(n)))
+    spectrum = np.fft.rfft(stereo, size, axis=0)
+    return np.fft.irfft(spectrum, size * OVERSAMPLE, axis=0)[:n * OVERSAMPLE] * OVERSAMPLE
 
 
 def truePeakPerSample(stereo):
@@ -157,7 +159,7 @@ def releaseMp3(stereo, path, targetLufs, maxTruePeakDb, ditherSeed, title, artis
     """Master and encode, then measure the decoded MP3 and correct: the encoder
     drops a little loudness and adds a little overshoot, and it is the MP3's
     figures that have to meet the target."""
-    loudness, ceiling = targetLufs, maxTruePeakDb - 0.6
+    loudness, ceiling = targetLufs, maxTruePeakDb - 0.8
     for _ in range(4):
         mastered = master(stereo, loudness, ceiling)
         encodeMp3(toPcm16(mastered, np.random.default_rng(ditherSeed)), path, title, artist)

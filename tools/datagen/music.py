@@ -74,6 +74,13 @@ def timeCurve(points):
     return np.interp(t, times, values)
 
 
+def openFilter(cutoff, startSeconds, fall):
+    """Lays one note's falling filter envelope into a stem's cutoff curve."""
+    begin = int(startSeconds * RATE)
+    end = min(begin + len(fall), len(cutoff))
+    cutoff[begin:end] = np.maximum(cutoff[begin:end], fall[:end - begin])
+
+
 def drums(random, kicks):
     stem = Stem()
     kickSound, snareSound, clapSound = kick(random), snare(random), clap(random)
@@ -89,7 +96,8 @@ def drums(random, kicks):
                 stem.add(at(bar, beat), clapSound, 0.42 if bar < 9 else 0.5, 0.05)
                 stem.add(at(bar, beat), snareSound, 0.22 if bar < 9 else 0.3)
             if 3 <= bar < 15:
-                stem.add(at(bar, beat + 0.5), opened if bar >= 9 else closed, 0.6 if bar >= 9 else 0.4 + 0.04 * bar, 0.3)
+                offbeat = (opened, 0.6) if bar >= 9 else (closed, 0.4 + 0.04 * bar)
+                stem.add(at(bar, beat + 0.5), offbeat[0], offbeat[1], 0.3)
                 if bar >= 7:
                     for sixteenth in (0.25, 0.75):
                         stem.add(at(bar, beat + sixteenth), closed, 0.3, -0.35)
@@ -115,7 +123,7 @@ def sidechain(kicks, depth):
     return 1.0 - depth * duck
 
 
-def bass(random):
+def bass():
     stem = Stem()
     cutoff = np.full(len(stem.audio), 200.0)
     for bar in range(1, 15):
@@ -133,13 +141,12 @@ def bass(random):
             level = 0.24 if bar < 3 else (0.36 if bar < 9 else 0.45)
             stem.add(start, tone * env, level)
             # Each note opens the filter and lets it fall back: the pluck of the bass.
-            begin = int(start * RATE)
             peak = 900.0 if bar < 9 else 1600.0
-            fall = 220.0 + (peak - 220.0) * np.exp(-seconds(0.25) / 0.06)
-            cutoff[begin:begin + len(fall)] = np.maximum(cutoff[begin:begin + len(fall)], fall[:len(cutoff) - begin])
+            openFilter(cutoff, start, 220.0 + (peak - 220.0) * np.exp(-seconds(0.25) / 0.06))
     # The last note rings under the final hit.
     t = seconds(3.0)
-    stem.add(at(15), (0.6 * saw(midiHz(33), len(t)) + 0.7 * sine(midiHz(33), len(t))) * adsr(len(t), 0.004, 0.6, 0.0, 0.5, 0.2), 0.7)
+    ring = 0.6 * saw(midiHz(33), len(t)) + 0.7 * sine(midiHz(33), len(t))
+    stem.add(at(15), ring * adsr(len(t), 0.004, 0.6, 0.0, 0.5, 0.2), 0.7)
     cutoff[int(at(15) * RATE):] = 260.0
     stem.audio = np.stack([movingFilter(stem.audio[:, c], cutoff, 1.1) for c in range(2)], axis=-1)
     return stem
@@ -179,17 +186,14 @@ def arpeggio(random):
             t = seconds(0.2)
             tone = (0.6 * square(midiHz(note), len(t)) + 0.4 * saw(midiHz(note) * 1.003, len(t)))
             stem.add(start, tone * np.exp(-t / 0.07) * np.minimum(t / 0.002, 1.0), level, 0.25 * np.sin(step * 0.9))
-            begin = int(start * RATE)
             peak = 1500.0 + 3000.0 * min(bar / 9.0, 1.0)
-            fall = 500.0 + peak * np.exp(-seconds(0.125) / 0.04)
-            end = min(begin + len(fall), len(cutoff))
-            cutoff[begin:end] = np.maximum(cutoff[begin:end], fall[:end - begin])
+            openFilter(cutoff, start, 500.0 + peak * np.exp(-seconds(0.125) / 0.04))
     stem.audio = np.stack([movingFilter(stem.audio[:, c], cutoff, 1.4) for c in range(2)], axis=-1)
     stem.audio = pingPongDelay(stem.audio, 3 * BEAT / 4, 0.42, taps=6, tone=3500.0)
     return stem
 
 
-def lead(random):
+def lead():
     stem = Stem()
     for notes, level, brightness in ((TEASER, 0.14, 1800.0), (MELODY, 0.3, 5200.0)):
         for bar, beat, beats, note in notes:
@@ -209,7 +213,7 @@ def lead(random):
 def effects(random):
     stem = Stem()
     # A reversed cymbal swells into the first downbeat.
-    swell = crash(random, 2.0)[::-1]
+    swell = crash(random, 1.2)[::-1]
     stem.add(at(1) - len(swell) / RATE, swell, 0.22)
     stem.add(at(8), riser(random, BAR), 0.5)
     for moment, level in ((at(9), 0.75), (at(15), 0.9)):
@@ -225,9 +229,11 @@ def arrange():
     kicks = []
     drumStem = drums(random, kicks)
     duck = sidechain(kicks, 0.6)[:, None]
-    bassStem, padStem, arpStem, leadStem, fxStem = bass(random), pad(random), arpeggio(random), lead(random), effects(random)
-    dry = drumStem.audio + bassStem.audio * duck + padStem.audio * duck + arpStem.audio * duck + leadStem.audio + fxStem.audio
-    send = 0.10 * drumStem.audio + 0.45 * padStem.audio + 0.5 * arpStem.audio + 0.45 * leadStem.audio + 0.4 * fxStem.audio
+    bassStem, padStem, arpStem, leadStem, fxStem = bass(), pad(random), arpeggio(random), lead(), effects(random)
+    dry = (drumStem.audio + (bassStem.audio + padStem.audio + arpStem.audio) * duck + leadStem.audio
+           + fxStem.audio)
+    send = (0.10 * drumStem.audio + 0.45 * padStem.audio + 0.5 * arpStem.audio + 0.45 * leadStem.audio
+            + 0.4 * fxStem.audio)
     wet = convolve(send, reverbImpulse(random))
     mix = dry + 0.5 * wet
     # The tail sinks away from 34 s and the file ends in silence.

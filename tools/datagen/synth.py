@@ -56,7 +56,8 @@ def sine(freq, length, start=0.0):
 def adsr(length, attack, decay, sustain, release, gate):
     """Envelope of 'length' samples; the note is held for 'gate' seconds."""
     t = np.arange(length) / RATE
-    env = np.where(t < attack, t / max(attack, 1e-9), sustain + (1.0 - sustain) * np.exp(-(t - attack) / max(decay, 1e-9)))
+    decaying = sustain + (1.0 - sustain) * np.exp(-(t - attack) / max(decay, 1e-9))
+    env = np.where(t < attack, t / max(attack, 1e-9), decaying)
     held = env[min(int(gate * RATE), length - 1)]
     after = t > gate
     env[after] = held * np.exp(-(t[after] - gate) / max(release, 1e-9))
@@ -120,7 +121,7 @@ def noise(random, length):
 
 def kick(random):
     t = seconds(0.5)
-    freq = 46.0 + 130.0 * np.exp(-t / 0.030) + 25.0 * np.exp(-t / 0.12)
+    freq = 55.0 + 125.0 * np.exp(-t / 0.030) + 25.0 * np.exp(-t / 0.12)  # settles on A, the key note
     body = sine(freq, len(t)) * np.exp(-t / 0.30) * np.minimum(t / 0.001, 1.0)
     click = spectralFilter(noise(random, len(t)), lambda f: highpassResponse(f, 2500.0)) * np.exp(-t / 0.004)
     return np.tanh(1.6 * (body + 0.35 * click)) / np.tanh(1.6)
