@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -31,7 +31,7 @@ unsigned char* allocatePixels(ImageLoader& loader, std::uint64_t width, std::uin
         refuseTooLarge(loader, width, height, tag);
         return nullptr;
     }
-    std::free(loader.pixels);
+    releasePixels(loader);
     loader.pixels = static_cast<unsigned char*>(std::malloc(bytes > 0 ? bytes : 1));
     if (!loader.pixels)
         std::printf("(%s) out of memory for %llu x %llu pixels, not loaded\n", tag,
@@ -40,11 +40,16 @@ unsigned char* allocatePixels(ImageLoader& loader, std::uint64_t width, std::uin
     return loader.pixels;
 }
 
-void refuseTooLarge(ImageLoader& loader, std::uint64_t width, std::uint64_t height,
-                    const char* tag)
+void releasePixels(ImageLoader& loader)
 {
     std::free(loader.pixels);
     loader.pixels = nullptr;
+}
+
+void refuseTooLarge(ImageLoader& loader, std::uint64_t width, std::uint64_t height,
+                    const char* tag)
+{
+    releasePixels(loader);
     std::printf("(%s) image too large: %llu x %llu pixels, not loaded\n", tag,
                 static_cast<unsigned long long>(width), static_cast<unsigned long long>(height));
 }
@@ -52,8 +57,7 @@ void refuseTooLarge(ImageLoader& loader, std::uint64_t width, std::uint64_t heig
 void refuseLargerThanFile(ImageLoader& loader, std::uint64_t width, std::uint64_t height,
                           const char* tag)
 {
-    std::free(loader.pixels);
-    loader.pixels = nullptr;
+    releasePixels(loader);
     std::printf("(%s) image of %llu x %llu pixels larger than its file can hold, not loaded\n",
                 tag, static_cast<unsigned long long>(width),
                 static_cast<unsigned long long>(height));

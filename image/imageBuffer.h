@@ -28,6 +28,9 @@ bool imageBytes(std::uint64_t width, std::uint64_t height, std::uint64_t bytesPe
 unsigned char* allocatePixels(ImageLoader& loader, std::uint64_t width, std::uint64_t height,
                               std::uint64_t bytesPerPixel, const char* tag);
 
+// Frees the loader's buffer, leaving pixels none.
+void releasePixels(ImageLoader& loader);
+
 // Refusals that never allocate: each releases the loader's buffer and writes its console line.
 void refuseTooLarge(ImageLoader& loader, std::uint64_t width, std::uint64_t height,
                     const char* tag);

@@ -56,8 +56,7 @@ void ImageLoader::loadTexture(GLuint textureName, const char* path, int slot)
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(width),
                      static_cast<GLsizei>(height), 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     }
-    std::free(pixels);
-    pixels = nullptr;
+    imageBuffer::releasePixels(*this);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
 }
@@ -70,8 +69,7 @@ bool ImageLoader::readImageFile(const char* path, int slot)
         return false;
     }
     // A new read starts with no image held, so a buffer never outlives the read that made it.
-    std::free(pixels);
-    pixels = nullptr;
+    imageBuffer::releasePixels(*this);
 
     // Bytes past the end of a short file stay zero and so match no test.
     unsigned char head[10] = {};

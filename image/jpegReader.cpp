@@ -95,7 +95,8 @@ void ImageLoader::readJpeg(std::FILE* file, int slot)
 
     unsigned char* buffer = allocatePixels(*this, width, height, 3, "jpeg");
     if (!buffer || info.output_components != 3 || info.output_width != width ||
-        info.output_height != height) {
+        info.output_height != height) { // cannot happen without scaling; never trust it blindly
+        releasePixels(*this);
         jpeg_destroy_decompress(&info);
         return;
     }
@@ -112,6 +113,7 @@ void ImageLoader::readJpeg(std::FILE* file, int slot)
         for (JDIMENSION i = 1; i <= got; ++i)
             reportProgress(*this, first + i, info.output_height, slot);
         if (got == 0) { // only a suspending data source delivers nothing, and ours never does
+            releasePixels(*this);
             jpeg_destroy_decompress(&info);
             return;
         }
