@@ -42,7 +42,7 @@ void ImageLoader::readBmp(std::FILE* file, int slot)
     const bool topDown = fileHeight < 0;
     const std::uint32_t columns = static_cast<std::uint32_t>(fileWidth);
     const std::uint32_t rows = static_cast<std::uint32_t>(topDown ? -fileHeight : fileHeight);
-    unsigned char* buffer = allocatePixels(*this, columns, rows, 3, "bmp");
+    unsigned char* buffer = allocatePixels(*this, columns, rows, columns * 3ull, "bmp");
     if (!buffer)
         return;
     width = columns;

@@ -24,10 +24,10 @@ bool imageBytes(std::uint64_t width, std::uint64_t height, std::uint64_t bytesPe
 }
 
 unsigned char* allocatePixels(ImageLoader& loader, std::uint64_t width, std::uint64_t height,
-                              std::uint64_t bytesPerPixel, const char* tag)
+                              std::uint64_t rowBytes, const char* tag)
 {
     std::size_t bytes = 0;
-    if (!imageBytes(width, height, bytesPerPixel, bytes)) {
+    if (!imageBytes(rowBytes, height, 1, bytes)) {
         refuseTooLarge(loader, width, height, tag);
         return nullptr;
     }

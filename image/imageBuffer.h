@@ -21,12 +21,12 @@ inline std::uint64_t maxImageBytes = std::uint64_t(1) << 30;
 bool imageBytes(std::uint64_t width, std::uint64_t height, std::uint64_t bytesPerPixel,
                 std::size_t& bytes);
 
-// Releases the buffer the loader holds, then gives it a buffer for the image (at least one byte,
-// so an empty image still has one). The buffer is not cleared: the reader writes every byte, as
+// Releases the buffer the loader holds, then gives it a buffer of height rows of rowBytes for a
+// width × height image (at least one byte, so an empty image still has one). The buffer is not cleared: the reader writes every byte, as
 // zeros where the file runs short. When the size is refused or cannot be allocated, writes a
 // console line with the reader's tag and returns null, leaving pixels none.
 unsigned char* allocatePixels(ImageLoader& loader, std::uint64_t width, std::uint64_t height,
-                              std::uint64_t bytesPerPixel, const char* tag);
+                              std::uint64_t rowBytes, const char* tag);
 
 // Frees the loader's buffer, leaving pixels none.
 void releasePixels(ImageLoader& loader);

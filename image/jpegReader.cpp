@@ -93,7 +93,7 @@ void ImageLoader::readJpeg(std::FILE* file, int slot)
     info.out_color_space = JCS_RGB;
     jpeg_start_decompress(&info);
 
-    unsigned char* buffer = allocatePixels(*this, width, height, 3, "jpeg");
+    unsigned char* buffer = allocatePixels(*this, width, height, width * 3ull, "jpeg");
     if (!buffer || info.output_components != 3 || info.output_width != width ||
         info.output_height != height) { // cannot happen without scaling; never trust it blindly
         releasePixels(*this);

@@ -85,7 +85,7 @@ void ImageLoader::readPng(std::FILE* file, int slot)
         png_destroy_read_struct(&png, &info, nullptr);
         return;
     }
-    unsigned char* buffer = allocatePixels(*this, rowBytes, height, 1, "png");
+    unsigned char* buffer = allocatePixels(*this, width, height, rowBytes, "png");
     if (!buffer) {
         png_destroy_read_struct(&png, &info, nullptr);
         return;

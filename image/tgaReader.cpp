@@ -83,7 +83,7 @@ void ImageLoader::readTga(std::FILE* file, int slot)
         refuseLargerThanFile(*this, width, height, "tga");
         return;
     }
-    unsigned char* buffer = allocatePixels(*this, width, height, pixelBytes, "tga");
+    unsigned char* buffer = allocatePixels(*this, width, height, width * std::uint64_t(pixelBytes), "tga");
     if (!buffer)
         return;
     // What a short file leaves out is zero; the work after the read covers only the pixels that

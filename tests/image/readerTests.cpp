@@ -317,18 +317,16 @@ TEST_F(ReaderTest, TgaRunLengthPacketsAreDecodedAcrossRows)
 
 TEST_F(ReaderTest, TgaShorterThanItsHeaderSaysReadsZeros)
 {
-    EXPECT_TRUE(read(folder.write("a.tga", tgaFile({2, 2, 24}, {1, 2, 3, 4}))));
-    // The footer bytes are read as pixel data, as in any TGA whose data stops early.
-    EXPECT_EQ(Bytes(loader.pixels, loader.pixels + 3), (Bytes{3, 2, 1}));
-    TgaHeader noFooter{2, 2, 24};
-    noFooter.footer = false;
-    Bytes truncated = tgaFile(noFooter, {1, 2, 3, 4});
-    const char footer[26] = "\0\0\0\0\0\0\0\0TRUEVISION-XFILE.";
-    // Header, 4 pixel bytes, and the footer: 12 bytes short of 2 × 2 × 3, the rest zero.
-    truncated.insert(truncated.end(), footer, footer + sizeof footer);
-    EXPECT_TRUE(read(folder.write("b.tga", truncated)));
-    EXPECT_EQ(buffer().size(), 12u);
-    EXPECT_EQ(buffer()[0], 3);
+    // 4 × 4 pixels need 48 bytes; the file holds 4 pixel bytes and the 26-byte footer, which is
+    // read as pixel data like anything else after the header.
+    const Bytes file = tgaFile({4, 4, 24}, {1, 2, 3, 4});
+    EXPECT_TRUE(read(folder.write("a.tga", file)));
+    Bytes expected(file.begin() + 18, file.end());
+    expected.resize(48, 0);
+    for (std::size_t i = 0; i < expected.size(); i += 3)
+        std::swap(expected[i], expected[i + 2]);
+    EXPECT_EQ(buffer(), expected);
+    EXPECT_EQ(Bytes(expected.end() - 18, expected.end()), Bytes(18, 0));
 }
 
 struct RefusedTgaCase {
