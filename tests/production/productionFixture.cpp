@@ -1,0 +1,182 @@
+// The shared fixture of the production tests.
+
+#include "tests/production/productionFixture.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "core/demoSystem.h"
+#include "image/imageLoader.h"
+#include "platform/events.h"
+#include "platform/seam.h"
+#include "platform/sound.h"
+#include "production/bolts.h"
+#include "production/production.h"
+#include "production/productionState.h"
+#include "production/startUp.h"
+#include "production/textures.h"
+
+namespace {
+
+template <typename Table>
+void clearTable(Table& table)
+{
+    for (auto& entry : table) entry = 0;
+}
+
+// The demo system and the loader live as long as the process, as in the program.
+DemoSystem& sharedDemoSystem()
+{
+    static DemoSystem system(640, 480, 32, 16, 0, "test", "");
+    return system;
+}
+
+}  // namespace
+
+void resetProductionState()
+{
+    lastCount = 0;
+    counterFrequency = 0;
+    frameDelta = 0;
+    elapsedTime = 0;
+    spinAngle = 0;
+    sceneMask = 0;
+    clearTable(layerUsed);
+    layerCount = 0;
+    wobblePhase = 0;
+    logoAngle = 0;
+    titleDistance = titleStartDistance;
+    titleIndex = 0;
+    panPhaseS = 0;
+    panPhaseT = 0;
+    boltIndex = 0;
+    clearTable(layerTextures);
+    clearTable(boltTextures);
+    clearTable(titleTextures);
+    illumTexture = logoTexture = spareTexture = flybyTexture = 0;
+    soundStream = nullptr;
+    boltSeed.reset();
+}
+
+ProductionTest::ProductionTest()
+{
+    resetProductionState();
+    static ImageLoader loader;
+    imageLoader = &loader;
+    demoSystem = &sharedDemoSystem();
+    // Under a virtual X server SDL now and then fails to reconnect right after the previous
+    // test closed its display; a second try gets through.
+    for (int attempt = 0; attempt < 3 && !ready(); ++attempt) {
+        gl.reset();
+        gl.emplace(width, height);
+    }
+    if (!ready()) return;
+    // The state the demo system leaves before the start-up.
+    demoSystem->setupProjection();
+    glClearColor(0, 0, 0, 1);
+    glShadeModel(GL_SMOOTH);
+    glClearDepth(1.0);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    platform::seam::setCounter(counterTicks, ticksPerSecond);
+}
+
+ProductionTest::~ProductionTest()
+{
+    platform::closeSound();
+    platform::seam::reset();
+    // A quit request left by a test must not reach the next one.
+    platform::Message message;
+    while (platform::peekMessage(message)) {
+    }
+    meshObject = nullptr;
+}
+
+void ProductionTest::generateLayers() { glGenTextures(layerTextureCount, layerTextures); }
+
+void ProductionTest::startClockNow()
+{
+    platform::seam::setCounter(counterTicks, ticksPerSecond);
+    startClock();
+}
+
+void ProductionTest::frame(std::int64_t ticks)
+{
+    counterTicks += ticks;
+    platform::seam::setCounter(counterTicks, ticksPerSecond);
+    productionFrame(appTitle);
+}
+
+std::vector<unsigned char> ProductionTest::readPixels() const
+{
+    std::vector<unsigned char> pixels(width * height * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
+Rgb ProductionTest::pixel(int x, int y) const
+{
+    unsigned char rgb[3] = {};
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, rgb);
+    return {rgb[0], rgb[1], rgb[2]};
+}
+
+TempWorkingFolder::TempWorkingFolder()
+{
+    previous = std::filesystem::current_path().string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "production-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) std::abort();
+    folder = pattern;
+    std::filesystem::current_path(folder);
+}
+
+TempWorkingFolder::~TempWorkingFolder()
+{
+    std::filesystem::current_path(previous);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
+
+void TempWorkingFolder::write(const std::string& relativePath, const std::vector<unsigned char>& bytes) const
+{
+    const auto path = std::filesystem::path(folder) / relativePath;
+    std::filesystem::create_directories(path.parent_path());
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr) << path;
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+}
+
+std::vector<unsigned char> flatBmp(int width, int height, Rgb colour)
+{
+    const int rowBytes = (width * 3 + 3) / 4 * 4;
+    const auto dataBytes = static_cast<std::uint32_t>(rowBytes * height);
+    std::vector<unsigned char> file(54 + dataBytes, 0);
+    auto put32 = [&](std::size_t at, std::uint32_t value) {
+        for (int i = 0; i < 4; ++i) file[at + i] = static_cast<unsigned char>(value >> (8 * i));
+    };
+    file[0] = 'B';
+    file[1] = 'M';
+    put32(2, 54 + dataBytes);
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, static_cast<std::uint32_t>(width));
+    put32(22, static_cast<std::uint32_t>(height));
+    file[26] = 1;
+    file[28] = 24;
+    put32(34, dataBytes);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            unsigned char* p = &file[54 + y * rowBytes + x * 3];
+            p[0] = static_cast<unsigned char>(colour.b);
+            p[1] = static_cast<unsigned char>(colour.g);
+            p[2] = static_cast<unsigned char>(colour.r);
+        }
+    }
+    return file;
+}

@@ -1,0 +1,68 @@
+#pragma once
+// What the production tests share: a 640 × 480 context with the demo system's projection and
+// initial GL state, the production's values back at their start, frames driven by a counter the
+// test moves, pixels read back, and small picture files in a temporary data folder.
+
+#include <GL/gl.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/glTestContext.h"
+
+// Puts every process-wide value of the production back where the program starts it.
+void resetProductionState();
+
+struct Rgb {
+    int r, g, b;
+};
+
+class ProductionTest : public ::testing::Test {
+protected:
+    static constexpr int width = 640;
+    static constexpr int height = 480;
+    static constexpr std::int64_t ticksPerSecond = 600;
+
+    ProductionTest();
+    ~ProductionTest() override;
+
+    // Generates the layer textures, as the start-up does, for tests that skip the start-up.
+    void generateLayers();
+    // Runs one frame `ticks` counter ticks after the previous one.
+    void frame(std::int64_t ticks);
+    // Starts the production clock at the counter's current reading.
+    void startClockNow();
+
+    // The back buffer, bottom row first, or one pixel of it (y from the bottom).
+    std::vector<unsigned char> readPixels() const;
+    Rgb pixel(int x, int y) const;
+
+    // Whether the context is current; every GL test asserts it first.
+    bool ready() const { return gl && gl->ready(); }
+
+    std::optional<GLTestContext> gl;
+    std::int64_t counterTicks = 1000;
+};
+
+// A folder under the temporary folder that becomes the current directory while it exists; what
+// it holds is removed with it.
+class TempWorkingFolder {
+public:
+    TempWorkingFolder();
+    ~TempWorkingFolder();
+    TempWorkingFolder(const TempWorkingFolder&) = delete;
+    TempWorkingFolder& operator=(const TempWorkingFolder&) = delete;
+    // Writes the bytes to a file under the folder (folders on the way are made).
+    void write(const std::string& relativePath, const std::vector<unsigned char>& bytes) const;
+
+private:
+    std::string folder;
+    std::string previous;
+};
+
+// A 24-bit BMP of one colour; the loader recognises it whatever its file is called.
+std::vector<unsigned char> flatBmp(int width, int height, Rgb colour);

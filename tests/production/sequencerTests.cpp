@@ -1,0 +1,221 @@
+// The frame sequencer driven by a counter the test moves: the timeline of titles and flyby, the
+// 30-second end, frames without time, the layer limit, and the composite read back in pixels.
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/demoSystem.h"
+#include "object3d/object3d.h"
+#include "platform/events.h"
+#include "production/production.h"
+#include "production/productionState.h"
+#include "production/scenes.h"
+#include "production/textures.h"
+#include "tests/production/productionFixture.h"
+
+namespace {
+
+using Sequencer = ProductionTest;
+
+// Takes every waiting message and tells whether a quit request with code 0 was among them.
+bool quitPosted()
+{
+    bool quit = false;
+    platform::Message message;
+    while (platform::peekMessage(message))
+        if (message.kind == platform::MessageKind::Quit && message.code == 0) quit = true;
+    return quit;
+}
+
+constexpr std::uint32_t everyScene =
+    meshWobbleBit | quadGridBit | spinningLogoBit | titleZoomBit | flybyPanBit | boltStripBit;
+
+}  // namespace
+
+// Every title starts again from the same distance, so the first and the last title show the
+// length of all nine; the ones between are skipped to keep the test short.
+TEST_F(Sequencer, TitlesLastTheirFramesAndTheLastOneHandsOverToTheFlybyInTheSameFrame)
+{
+    ASSERT_TRUE(ready());
+    struct Case {
+        std::int64_t ticksPerFrame;  // at 600 ticks per second
+        int framesPerTitle;
+    };
+    for (const Case& c : {Case{10, 119}, Case{20, 59}}) {
+        SCOPED_TRACE(std::to_string(ticksPerSecond / c.ticksPerFrame) + " frames per second");
+        resetProductionState();
+        generateLayers();
+        sceneMask = quadGridBit | titleZoomBit;
+        startClockNow();
+
+        // Frames until the title ends, each with the grid and the title as its two layers.
+        const auto runTitle = [&] {
+            const int title = titleIndex;
+            int frames = 0;
+            while (titleIndex == title && frames < 1000) {
+                frame(c.ticksPerFrame);
+                ++frames;
+                if (titleIndex == title) {
+                    EXPECT_EQ(layerCount, 2);
+                }
+            }
+            return frames;
+        };
+        EXPECT_EQ(runTitle(), c.framesPerTitle) << "the first title";
+        EXPECT_EQ(titleIndex, 1);
+        EXPECT_EQ(sceneMask, std::uint32_t(quadGridBit | titleZoomBit));
+
+        titleIndex = 8;
+        EXPECT_EQ(runTitle(), c.framesPerTitle) << "the ninth title";
+        // The frame of its end: grid, title and then already the flyby.
+        EXPECT_EQ(sceneMask, std::uint32_t(flybyPanBit));
+        EXPECT_EQ(layerCount, 3);
+        EXPECT_TRUE(layerUsed[0] && layerUsed[1] && layerUsed[2]);
+        EXPECT_FLOAT_EQ(panPhaseT, frameDelta * 0.85f) << "the flyby ran once";
+
+        const float spinBefore = spinAngle;
+        frame(c.ticksPerFrame);
+        EXPECT_EQ(layerCount, 1);
+        EXPECT_TRUE(layerUsed[0] && !layerUsed[1]);
+        EXPECT_EQ(titleIndex, 9);
+        EXPECT_EQ(titleDistance, titleStartDistance);
+        EXPECT_FLOAT_EQ(spinAngle, spinBefore + frameDelta * 64) << "turns whatever runs";
+    }
+}
+
+TEST_F(Sequencer, TheFirstFrameAboveThirtySecondsPostsTheQuitAndIsStillDrawn)
+{
+    ASSERT_TRUE(ready());
+    generateLayers();
+    sceneMask = flybyPanBit;
+    startClockNow();
+
+    frame(30 * ticksPerSecond);
+    EXPECT_EQ(elapsedTime, 30.0f);
+    EXPECT_FALSE(quitPosted()) << "exactly 30 seconds";
+
+    frame(1);
+    EXPECT_GT(elapsedTime, 30.0f);
+    EXPECT_EQ(layerCount, 1) << "the frame still ran its scene";
+    EXPECT_TRUE(quitPosted());
+    frame(1);
+    EXPECT_TRUE(quitPosted()) << "posted again until the main loop stops";
+}
+
+TEST_F(Sequencer, AFrameWithoutTimeMovesNothingButTheBoltStrip)
+{
+    ASSERT_TRUE(ready());
+    MeshObject mesh;
+    meshObject = &mesh;
+    generateLayers();
+    sceneMask = everyScene;
+    startClockNow();
+    testing::internal::CaptureStdout();
+    frame(7);  // everything moves once, so that a value that moved again would show
+
+    const std::vector<float> before = {spinAngle, wobblePhase, logoAngle, titleDistance,
+                                       panPhaseS, panPhaseT,   elapsedTime, float(titleIndex)};
+    const int boltBefore = boltIndex;
+    frame(0);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(frameDelta, 0.0f);
+    EXPECT_EQ(before, (std::vector<float>{spinAngle, wobblePhase, logoAngle, titleDistance, panPhaseS, panPhaseT,
+                                          elapsedTime, float(titleIndex)}));
+    EXPECT_EQ(boltIndex, boltBefore + 1);
+}
+
+TEST_F(Sequencer, ScenesPastTheFourthLayerAreReportedAndNotComposited)
+{
+    ASSERT_TRUE(ready());
+    MeshObject mesh;
+    meshObject = &mesh;
+    generateLayers();
+    sceneMask = everyScene;
+    startClockNow();
+    testing::internal::CaptureStdout();
+    frame(10);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "(ERROR) Invalid layer!\n(ERROR) Invalid layer!\n");
+    EXPECT_EQ(layerCount, 6);
+    EXPECT_TRUE(layerUsed[0] && layerUsed[1] && layerUsed[2] && layerUsed[3]);
+}
+
+TEST_F(Sequencer, BoltStripStepsThroughAllSixteenBolts)
+{
+    ASSERT_TRUE(ready());
+    generateLayers();
+    sceneMask = boltStripBit;
+    startClockNow();
+    std::vector<int> shown;
+    for (int i = 0; i < 17; ++i) {
+        shown.push_back(boltIndex);
+        frame(10);
+    }
+    EXPECT_EQ(shown, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0}));
+}
+
+// Two layers of flat colours, composited as the frame does.
+TEST_F(Sequencer, CompositeBlendsEachLayerByItsOwnColour)
+{
+    ASSERT_TRUE(ready());
+    generateLayers();
+    struct Case {
+        float first[3];
+        float second[3];
+    };
+    const Case cases[] = {
+        {{0.5f, 0.8f, 1.0f}, {1.0f, 0.0f, 0.5f}},
+        {{0.6f, 0.2f, 0.9f}, {1.0f, 1.0f, 1.0f}},  // white covers
+        {{0.6f, 0.2f, 0.9f}, {0.0f, 0.0f, 0.0f}},  // black leaves the first, squared on black
+    };
+    for (const Case& c : cases) {
+        const float* colours[2] = {c.first, c.second};
+        for (unsigned layer = 0; layer < 2; ++layer) {
+            std::vector<unsigned char> texels(512 * 512 * 3);
+            for (std::size_t i = 0; i < texels.size(); ++i)
+                texels[i] = static_cast<unsigned char>(std::lround(colours[layer][i % 3] * 255));
+            glBindTexture(GL_TEXTURE_2D, layerTextures[layer]);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 512, 512, 0, GL_RGB, GL_UNSIGNED_BYTE, texels.data());
+        }
+        clearLayers();
+        markLayer();
+        markLayer();
+        glColor4f(1, 1, 1, 1);
+        drawComposite();
+
+        const Rgb result = pixel(width / 2, height / 2);
+        const int got[3] = {result.r, result.g, result.b};
+        for (int k = 0; k < 3; ++k) {
+            const float a = c.first[k], b = c.second[k];
+            EXPECT_NEAR(got[k], (b * b + a * a * (1 - b)) * 255, 3) << "channel " << k;
+        }
+    }
+}
+
+TEST_F(Sequencer, ThePictureStaysInTheBandBetweenTheBlackBars)
+{
+    ASSERT_TRUE(ready());
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    testing::internal::CaptureStdout();
+    productionStartUp(appTitle);
+    unsetenv("SDL_AUDIODRIVER");
+    // Long frames end a title each, so this runs through all of them into the flyby.
+    for (int i = 0; i < 12; ++i) {
+        frame(ticksPerSecond);
+        frame(10);
+        const std::vector<unsigned char> pixels = readPixels();
+        const auto row = [&](int y) { return pixels.begin() + y * width * 3; };
+        // Overlay y 80 and y 400 are rows 400 and 80 counted from the bottom.
+        EXPECT_TRUE(std::all_of(row(0), row(80), [](unsigned char v) { return v == 0; })) << "frame " << i;
+        EXPECT_TRUE(std::all_of(row(400), row(480), [](unsigned char v) { return v == 0; })) << "frame " << i;
+        EXPECT_TRUE(std::any_of(row(80), row(400), [](unsigned char v) { return v > 32; })) << "frame " << i;
+    }
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(sceneMask, std::uint32_t(flybyPanBit));
+}
