@@ -8,6 +8,8 @@
 #include <SDL_mixer.h>
 
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 #include "platform/sound.h"
 
@@ -26,6 +28,9 @@ struct SoundBackend {
     unsigned outputGeneration = 0;
     int channels = 0;
     int lastError = soundOk;
+    // Streams are never closed by their users; the backend keeps them, so that closing the
+    // output can release their music and leave the handles safely unusable.
+    std::vector<std::unique_ptr<SoundStream>> streams;
 };
 
 SoundBackend& sound()
@@ -40,6 +45,8 @@ Result fail(int error, Result result)
     sound().lastError = error;
     return result;
 }
+
+SoundStream* noStream(int error) { return fail(error, static_cast<SoundStream*>(nullptr)); }
 
 enum class FileKind { Missing, Empty, LooksLikeMp3, Other };
 
@@ -59,7 +66,8 @@ FileKind fileKind(const char* path)
 
 }  // namespace
 
-bool initSound(int mixRateHz, int channels, unsigned /*flags: SDL_mixer never pauses on focus loss*/)
+// The only flag, keep playing without the focus, is what SDL_mixer does anyway.
+bool initSound(int mixRateHz, int channels, unsigned /*flags*/)
 {
     auto& state = sound();
     if (state.started) return fail(soundAlreadyStarted, false);
@@ -79,24 +87,26 @@ bool initSound(int mixRateHz, int channels, unsigned /*flags: SDL_mixer never pa
     return true;
 }
 
-SoundStream* openSoundStream(const char* path, unsigned mode, int /*length: only for streams in memory*/)
+// `length` matters only for sounds in memory; files are streamed from disk.
+SoundStream* openSoundStream(const char* path, unsigned mode, int /*length*/)
 {
     auto& state = sound();
-    if (!state.started) return fail(soundNotStarted, static_cast<SoundStream*>(nullptr));
-    if (!path) return fail(soundInvalidParameter, static_cast<SoundStream*>(nullptr));
+    if (!state.started) return noStream(soundNotStarted);
+    if (!path) return noStream(soundInvalidParameter);
 
     const FileKind kind = fileKind(path);
-    if (kind == FileKind::Missing) return fail(soundFileNotFound, static_cast<SoundStream*>(nullptr));
-    if (kind == FileKind::Empty) return fail(soundUnknownFormat, static_cast<SoundStream*>(nullptr));
+    if (kind == FileKind::Missing) return noStream(soundFileNotFound);
+    if (kind == FileKind::Empty) return noStream(soundUnknownFormat);
 
     Mix_Music* music = Mix_LoadMUS(path);
     if (!music) {
-        if (kind != FileKind::LooksLikeMp3) return fail(soundUnknownFormat, static_cast<SoundStream*>(nullptr));
+        if (kind != FileKind::LooksLikeMp3) return noStream(soundUnknownFormat);
         const bool decoderThere = (Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) != 0;
-        return fail(decoderThere ? soundLoadFailed : soundCodecMissing, static_cast<SoundStream*>(nullptr));
+        return noStream(decoderThere ? soundLoadFailed : soundCodecMissing);
     }
     state.lastError = soundOk;
-    return new SoundStream{music, mode, state.outputGeneration};
+    state.streams.push_back(std::make_unique<SoundStream>(SoundStream{music, mode, state.outputGeneration}));
+    return state.streams.back().get();
 }
 
 int playSoundStream(int channel, SoundStream* stream)
@@ -119,6 +129,10 @@ void closeSound()
     auto& state = sound();
     if (!state.started) return;
     Mix_HaltMusic();
+    for (auto& stream : state.streams) {
+        Mix_FreeMusic(stream->music);
+        stream->music = nullptr;
+    }
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);

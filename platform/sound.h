@@ -60,7 +60,8 @@ int playSoundStream(int channel, SoundStream* stream);
 int lastSoundError();
 
 // Stops everything and closes the output, so that a test can start it again. Streams opened
-// before are left behind, unusable. The demo never calls it: its sound lasts the whole run.
+// before stay valid handles but no longer play. The demo never calls it: its sound lasts the
+// whole run.
 void closeSound();
 
 }  // namespace platform

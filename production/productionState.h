@@ -57,6 +57,9 @@ void markLayer();
 // Blends the layers filled in this frame into the band between y 80 and y 400 of the overlay.
 void drawComposite();
 
+constexpr float overlayWidth = 640;
+constexpr float overlayHeight = 480;
+
 // A 640 × 480 overlay space with y growing downwards, whatever the window's size, pushed on
 // both matrix stacks and popped again; GL_MODELVIEW is current after either.
 void beginOverlay2D();

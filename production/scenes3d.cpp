@@ -10,6 +10,7 @@
 #include "object3d/object3d.h"
 #include "platform/events.h"
 #include "production/productionState.h"
+#include "production/quad.h"
 #include "production/scenes.h"
 #include "production/textures.h"
 
@@ -131,28 +132,20 @@ void SpinningLogo()
     glTranslatef(-0.6f, 0, -5);
 
     glBindTexture(GL_TEXTURE_2D, logoTexture);
-    glBegin(GL_QUADS);
-    glTexCoord2f(0, 0);
-    glVertex3f(-2, 0.75f, 0);
-    glTexCoord2f(1, 0);
-    glVertex3f(2, 0.75f, 0);
-    glTexCoord2f(1, 1);
-    glVertex3f(2, -0.75f, 0);
-    glTexCoord2f(0, 1);
-    glVertex3f(-2, -0.75f, 0);
-    glEnd();
+    drawQuad({
+        {0, 0, -2, 0.75f, 0},
+        {1, 0, 2, 0.75f, 0},
+        {1, 1, 2, -0.75f, 0},
+        {0, 1, -2, -0.75f, 0},
+    });
 
     glRotatef(logoAngle, 0, 0, 1);
     glBindTexture(GL_TEXTURE_2D, logoTexture);
     glEnable(GL_BLEND);
-    glBegin(GL_QUADS);
-    glTexCoord2f(0, 0);
-    glVertex3f(-3, 3, 0);
-    glTexCoord2f(1, 0);
-    glVertex3f(3, 3, 0);
-    glTexCoord2f(1, 1);
-    glVertex3f(3, -3, 0);
-    glTexCoord2f(0, 1);
-    glVertex3f(-3, -3, 0);
-    glEnd();
+    drawQuad({
+        {0, 0, -3, 3, 0},
+        {1, 0, 3, 3, 0},
+        {1, 1, 3, -3, 0},
+        {0, 1, -3, -3, 0},
+    });
 }

@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/events.h"
 #include "production/productionState.h"
+#include "production/quad.h"
 #include "production/scenes.h"
 #include "production/textures.h"
 
@@ -25,10 +26,6 @@ int layerCount = 0;
 namespace {
 
 constexpr float spinDegreesPerSecond = 64.0f;
-
-// Overlay space: what every flat scene and the composite draw in.
-constexpr double overlayWidth = 640;
-constexpr double overlayHeight = 480;
 
 // Layers are copied from the lower-left corner of the back buffer.
 constexpr GLsizei layerSize = 512;
@@ -118,16 +115,12 @@ void drawComposite()
         if (!layerUsed[i]) continue;
         glBindTexture(GL_TEXTURE_2D, layerTextures[i]);
         // Texture row 0 is the bottom of the copied frame, so it goes on the band's lower edge.
-        glBegin(GL_QUADS);
-        glTexCoord2f(0, 0);
-        glVertex3f(0, bandBottom, 0);
-        glTexCoord2f(1, 0);
-        glVertex3f(float(overlayWidth), bandBottom, 0);
-        glTexCoord2f(1, bandTopT);
-        glVertex3f(float(overlayWidth), bandTop, 0);
-        glTexCoord2f(0, bandTopT);
-        glVertex3f(0, bandTop, 0);
-        glEnd();
+        drawQuad({
+            {0, 0, 0, bandBottom, 0},
+            {1, 0, overlayWidth, bandBottom, 0},
+            {1, bandTopT, overlayWidth, bandTop, 0},
+            {0, bandTopT, 0, bandTop, 0},
+        });
     }
     glDisable(GL_TEXTURE_2D);
     endOverlay2D();

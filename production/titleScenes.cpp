@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "production/productionState.h"
+#include "production/quad.h"
 #include "production/scenes.h"
 #include "production/textures.h"
 
@@ -20,6 +21,7 @@ namespace {
 constexpr float titleEndDistance = 0.5f;
 constexpr int titleShown = 9;  // slot 9 is loaded but never shown
 constexpr float panRadiansPerSecond = 0.85f;
+constexpr float stripTop = overlayHeight - 100;  // the bolt strip along the bottom
 
 }  // namespace
 
@@ -39,16 +41,12 @@ void TitleZoom()
     const bool inTable = titleIndex >= 0 && titleIndex < static_cast<int>(titleSlotCount);
     glBindTexture(GL_TEXTURE_2D, inTable ? titleTextures[titleIndex] : 0);
     glTranslatef(0, 0, -titleDistance);
-    glBegin(GL_QUADS);
-    glTexCoord2f(0, 1);
-    glVertex3f(-1.25f, 0.25f, 0);
-    glTexCoord2f(1, 1);
-    glVertex3f(0.75f, 0.25f, 0);
-    glTexCoord2f(1, 0);
-    glVertex3f(0.75f, -0.25f, 0);
-    glTexCoord2f(0, 0);
-    glVertex3f(-1.25f, -0.25f, 0);
-    glEnd();
+    drawQuad({
+        {0, 1, -1.25f, 0.25f, 0},
+        {1, 1, 0.75f, 0.25f, 0},
+        {1, 0, 0.75f, -0.25f, 0},
+        {0, 0, -1.25f, -0.25f, 0},
+    });
 
     // Tested after drawing, so a title's last frame shows nothing and the next starts far away.
     if (titleDistance < titleEndDistance) {
@@ -75,16 +73,12 @@ void FlybyPan()
     // A window of the picture travels an ellipse, starting at its right-most point.
     const float c = 0.1f * std::cos(panPhaseS);
     const float d = 0.3f * std::sin(panPhaseT);
-    glBegin(GL_QUADS);
-    glTexCoord2f(0.1f + c, 0.55625f + d);
-    glVertex3f(0, 0, 0);
-    glTexCoord2f(0.725f + c, 0.55625f + d);
-    glVertex3f(640, 0, 0);
-    glTexCoord2f(0.725f + c, 0.4f + d);
-    glVertex3f(640, 480, 0);
-    glTexCoord2f(0.1f + c, 0.4f + d);
-    glVertex3f(0, 480, 0);
-    glEnd();
+    drawQuad({
+        {0.1f + c, 0.55625f + d, 0, 0, 0},
+        {0.725f + c, 0.55625f + d, overlayWidth, 0, 0},
+        {0.725f + c, 0.4f + d, overlayWidth, overlayHeight, 0},
+        {0.1f + c, 0.4f + d, 0, overlayHeight, 0},
+    });
     endOverlay2D();
 }
 
@@ -98,16 +92,12 @@ void BoltStrip()
     glDisable(GL_LIGHTING);
     glColor3f(1, 1, 1);
     glBindTexture(GL_TEXTURE_2D, boltTextures[boltIndex]);
-    glBegin(GL_QUADS);
-    glTexCoord2f(0, 1);
-    glVertex3f(0, 480, 0);
-    glTexCoord2f(1, 1);
-    glVertex3f(640, 480, 0);
-    glTexCoord2f(1, 0);
-    glVertex3f(640, 380, 0);
-    glTexCoord2f(0, 0);
-    glVertex3f(0, 380, 0);
-    glEnd();
+    drawQuad({
+        {0, 1, 0, overlayHeight, 0},
+        {1, 1, overlayWidth, overlayHeight, 0},
+        {1, 0, overlayWidth, stripTop, 0},
+        {0, 0, 0, stripTop, 0},
+    });
     endOverlay2D();
 }
 

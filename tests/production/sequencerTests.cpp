@@ -108,14 +108,22 @@ TEST_F(Sequencer, TheFirstFrameAboveThirtySecondsPostsTheQuitAndIsStillDrawn)
     EXPECT_TRUE(quitPosted()) << "posted again until the main loop stops";
 }
 
-TEST_F(Sequencer, AFrameWithoutTimeMovesNothingButTheBoltStrip)
-{
-    ASSERT_TRUE(ready());
+// All six scenes at once, the empty mesh included.
+class EveryScene : public ProductionTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(ready());
+        meshObject = &mesh;
+        generateLayers();
+        sceneMask = everyScene;
+        startClockNow();
+    }
     MeshObject mesh;
-    meshObject = &mesh;
-    generateLayers();
-    sceneMask = everyScene;
-    startClockNow();
+};
+
+TEST_F(EveryScene, AFrameWithoutTimeMovesNothingButTheBoltStrip)
+{
     testing::internal::CaptureStdout();
     frame(7);  // everything moves once, so that a value that moved again would show
 
@@ -130,14 +138,8 @@ TEST_F(Sequencer, AFrameWithoutTimeMovesNothingButTheBoltStrip)
     EXPECT_EQ(boltIndex, boltBefore + 1);
 }
 
-TEST_F(Sequencer, ScenesPastTheFourthLayerAreReportedAndNotComposited)
+TEST_F(EveryScene, ScenesPastTheFourthLayerAreReportedAndNotComposited)
 {
-    ASSERT_TRUE(ready());
-    MeshObject mesh;
-    meshObject = &mesh;
-    generateLayers();
-    sceneMask = everyScene;
-    startClockNow();
     testing::internal::CaptureStdout();
     frame(10);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "(ERROR) Invalid layer!\n(ERROR) Invalid layer!\n");

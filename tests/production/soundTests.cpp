@@ -89,6 +89,12 @@ TEST_F(SoundLayer, TheSoundtrackOpensAndPlays)
 
     EXPECT_EQ(platform::playSoundStream(-1, nullptr), -1);
     EXPECT_EQ(platform::lastSoundError(), platform::soundInvalidParameter);
+
+    // A stream of an output that was closed is refused, not played from released memory.
+    platform::closeSound();
+    ASSERT_TRUE(platform::initSound(44100, 32, 2));
+    EXPECT_EQ(platform::playSoundStream(-1, stream), -1);
+    EXPECT_EQ(platform::lastSoundError(), platform::soundInvalidParameter);
 }
 
 TEST(SoundErrorText, LooksUpEveryCodeAsUnsigned)
