@@ -16,7 +16,8 @@ constexpr float productionSeconds = 30.0f;
 // Degrees; turned by every frame whatever runs, so the 3D scenes stay in step.
 extern float spinAngle;
 
-// Which scenes run. They run in the order of `sceneOrder`, not of their bits.
+// Which scenes run. Within a frame they run in the order 0x02, 0x04, 0x10, 0x40, 0x20, 0x08,
+// not in the order of their bits.
 enum SceneBit : std::uint32_t {
     meshWobbleBit = 0x02,
     quadGridBit = 0x04,
