@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -81,7 +82,8 @@ ReadResult readFile(const std::string& path, std::string& text)
 }
 
 // Splits the text into lines (any '\r' before the '\n' dropped) and each line into tokens;
-// a '#' at the start of a token comments out the rest of the line.
+// a '#' at the start of a token comments out the rest of the line. A line of more tokens than
+// the largest face allowed keeps only that many and is marked.
 class LineTokens {
 public:
     explicit LineTokens(std::string_view text) : rest(text) {}
@@ -98,6 +100,7 @@ public:
         }
         ++lineNumber;
         tokens.clear();
+        tooManyTokens = false;
         std::size_t at = 0;
         while (at < line.size()) {
             if (isSpace(line[at])) {
@@ -105,12 +108,19 @@ public:
                 continue;
             }
             if (line[at] == '#') break;
+            if (tokens.size() == maxTokens) {
+                tooManyTokens = true;
+                break;
+            }
             std::size_t start = at;
             while (at < line.size() && !isSpace(line[at])) ++at;
             tokens.push_back(line.substr(start, at - start));
         }
         return true;
     }
+
+    // "f" and the corners of maxTriangles triangles.
+    static constexpr std::size_t maxTokens = maxTriangles + 3;
 
     // The tokens after the keyword joined as the line has them: names may hold spaces.
     std::string_view restAfterKeyword() const
@@ -123,6 +133,7 @@ public:
 
     std::vector<std::string_view> tokens;
     std::size_t lineNumber = 0;
+    bool tooManyTokens = false;
 
 private:
     static bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
@@ -131,13 +142,18 @@ private:
     bool done = false;
 };
 
-// A finite number, the whole token; a leading '+' is accepted, as some exporters write one.
+// A finite number that fits a float, the whole token; a leading '+' is accepted, as some
+// exporters write one. Read as a double so that values too small for a float become 0 rather
+// than a refusal.
 bool parseFloat(std::string_view token, float& value)
 {
     if (token.size() > 1 && token[0] == '+' && token[1] != '-') token.remove_prefix(1);
     const char* end = token.data() + token.size();
-    auto [stop, error] = std::from_chars(token.data(), end, value);
-    return error == std::errc() && stop == end && std::isfinite(value);
+    double read = 0;
+    auto [stop, error] = std::from_chars(token.data(), end, read);
+    if (error != std::errc() || stop != end || !(std::fabs(read) <= FLT_MAX)) return false;
+    value = static_cast<float>(read);
+    return true;
 }
 
 bool parseInteger(std::string_view token, long long& value)
@@ -216,6 +232,10 @@ bool readMaterialLibrary(const std::string& path, const std::string& text, Mater
         const auto& tokens = lines.tokens;
         if (tokens.empty()) continue;
         const Place place{path, lines.lineNumber};
+        if (lines.tooManyTokens) {
+            refuse(place, "too many values on one line");
+            return false;
+        }
         const std::string_view keyword = tokens[0];
         if (keyword == "newmtl") {
             current = &(library[std::string(lines.restAfterKeyword())] = defaultMaterial());
@@ -387,12 +407,14 @@ void startGroup(ObjData& data, std::string name, std::size_t line)
     data.groups.push_back(ObjData::Group{std::move(name), line, {}});
 }
 
+// Each library is read once, however often the file names it.
 void loadMaterialLibraries(const LineTokens& lines, const std::string& objPath, MaterialLibrary& library,
-                           bool& damaged)
+                           std::unordered_set<std::string>& loaded, bool& damaged)
 {
     for (std::size_t i = 1; i < lines.tokens.size(); ++i) {
         std::string name(lines.tokens[i]);
         std::string path = name[0] == '/' ? name : folderOf(objPath) + name;
+        if (!loaded.insert(path).second) continue;
         std::string text;
         ReadResult result = readFile(path, text);
         if (result == ReadResult::cannotOpen) {
@@ -413,10 +435,15 @@ bool readObj(const std::string& path, const std::string& text, ObjData& data, Ma
 {
     LineTokens lines(text);
     std::vector<std::uint32_t> corners;
+    std::unordered_set<std::string> libraries;
     while (lines.next()) {
         const auto& tokens = lines.tokens;
         if (tokens.empty()) continue;
         const Place place{path, lines.lineNumber};
+        if (lines.tooManyTokens) {
+            refuse(place, "too many values on one line");
+            return false;
+        }
         const std::string_view keyword = tokens[0];
         if (keyword == "v") {
             // An optional fourth value (w, or a colour's first channel in some exporters) is
@@ -448,7 +475,7 @@ bool readObj(const std::string& path, const std::string& text, ObjData& data, Ma
             startGroup(data, std::string(lines.restAfterKeyword()), lines.lineNumber);
         } else if (keyword == "mtllib") {
             bool damaged = false;
-            loadMaterialLibraries(lines, path, library, damaged);
+            loadMaterialLibraries(lines, path, library, libraries, damaged);
             if (damaged) return false;
         }
         // Anything else (o, g, s, l, p, vp and the rest) does not change what is drawn here.

@@ -14,11 +14,12 @@
 
 namespace objReader {
 
-// Refused before anything is read: larger files, and files that would make more vertices or
-// triangles than this (far beyond what immediate mode draws at frame rate).
+// Refused: larger files, and files that would make more vertices, texture coordinates or
+// triangles than this (far beyond what immediate mode draws at frame rate). Together they keep
+// the reader's memory to a few hundred MiB whatever the file says.
 constexpr std::size_t maxFileBytes = std::size_t(64) << 20;
-constexpr std::size_t maxVertices = std::size_t(1) << 22;
-constexpr std::size_t maxTriangles = std::size_t(1) << 22;
+constexpr std::size_t maxVertices = std::size_t(1) << 20;
+constexpr std::size_t maxTriangles = std::size_t(1) << 20;
 
 // The material for faces without one, and for a missing library or an unknown name.
 constexpr std::uint8_t defaultAmbient = 51;   // 0.2 grey

@@ -12,6 +12,15 @@ static_assert(sizeof(Vertex) == 3 * sizeof(float), "Vertex must be three packed 
 
 namespace {
 
+// An opaque material's colour leaves the current alpha as it is.
+void sendColour(const std::uint8_t (&rgb)[3], std::uint8_t alpha)
+{
+    if (alpha == 0)
+        glColor3ub(rgb[0], rgb[1], rgb[2]);
+    else
+        glColor4ub(rgb[0], rgb[1], rgb[2], alpha);
+}
+
 // Shared by the textured and the solid pass. Translucent groups never take texture coordinates:
 // their materials need no texture-coordinate set at all.
 void drawGroup(const Object3D& object, const TriangleGroup& group, bool withTexCoords)
@@ -26,20 +35,14 @@ void drawGroup(const Object3D& object, const TriangleGroup& group, bool withTexC
     }
 
     glColorMaterial(GL_FRONT, GL_AMBIENT);
-    if (opaque)
-        glColor3ub(material.ambient[0], material.ambient[1], material.ambient[2]);
-    else
-        glColor4ub(material.ambient[0], material.ambient[1], material.ambient[2], material.alpha);
+    sendColour(material.ambient, material.alpha);
     // Mesa hands a colour to the tracked material only when it next flushes, and switching the
     // tracked parameter does not flush: without this query the ambient colour would never
     // arrive and the diffuse one would be tracked alone. The query changes no state.
     GLfloat flushed[4];
     glGetFloatv(GL_CURRENT_COLOR, flushed);
     glColorMaterial(GL_FRONT, GL_DIFFUSE);
-    if (opaque)
-        glColor3ub(material.diffuse[0], material.diffuse[1], material.diffuse[2]);
-    else
-        glColor4ub(material.diffuse[0], material.diffuse[1], material.diffuse[2], material.alpha);
+    sendColour(material.diffuse, material.alpha);
 
     const float* uv = withTexCoords && opaque ? object.texCoordSets[material.texCoordSet].uv : nullptr;
     glBegin(GL_TRIANGLES);

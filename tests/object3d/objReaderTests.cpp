@@ -233,6 +233,36 @@ INSTANTIATE_TEST_SUITE_P(
                    "(obj) FILE/bad.obj:5: unknown material nothere, using the default material"}),
     [](const testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
 
+// Files within the size limit that would still make too much: each is refused at the line that
+// crosses the limit, before the memory is taken.
+TEST(ObjReader, RefusesFilesOverTheCountLimits)
+{
+    std::string manyVertices;
+    for (std::size_t i = 0; i <= objReader::maxVertices; ++i) manyVertices += "v 0 0 0\n";
+    // Two faces of half the triangle limit and one more triangle each.
+    std::string halfFace = "f";
+    for (std::size_t i = 0; i < objReader::maxTriangles / 2 + 3; ++i) halfFace += " 1";
+    std::string longLine = "f";
+    for (std::size_t i = 0; i < objReader::maxTriangles + 3; ++i) longLine += " 1";
+    const struct {
+        std::string obj;
+        std::string console;
+    } cases[] = {
+        {manyVertices, "bad.obj:" + std::to_string(objReader::maxVertices + 1) + ": too many vertices"},
+        {std::string(triangleLines) + halfFace + "\n" + halfFace + "\n", "bad.obj:5: too many triangles"},
+        {std::string(triangleLines) + longLine + "\n", "bad.obj:4: too many values on one line"},
+    };
+    TempFolder folder;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.console);
+        MeshObject object;
+        const LoadResult result = loadCapturing(object, folder.write("bad.obj", c.obj));
+        EXPECT_FALSE(result.loaded);
+        EXPECT_NE(result.console.find(c.console), std::string::npos) << result.console;
+        expectEmpty(object);
+    }
+}
+
 TEST(MeshObject, StartsEmptyWithItsDefaults)
 {
     MeshObject object;
