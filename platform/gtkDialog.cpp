@@ -10,6 +10,7 @@
 
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -26,7 +27,7 @@ extern "C" void demo_resources_register_resource(void);
 
 namespace platform {
 
-struct Control {
+struct DialogControl {
     GtkWidget* widget = nullptr;
     int id = -1;  // -1: a control the procedure never addresses
 };
@@ -34,15 +35,17 @@ struct Control {
 struct Dialog {
     GtkWidget* window = nullptr;
     DialogProc proc = nullptr;
-    std::vector<Control> controls;    // in template order
-    std::vector<GtkWidget*> noChoice;  // one hidden member per radio group: checked when none is
-    bool settingCheck = false;         // a check set by the procedure is not a click
+    std::vector<DialogControl> controls;  // in template order
+    std::vector<GtkWidget*> noChoice;     // one hidden member per radio group: checked when none is
+    bool settingCheck = false;            // a check set by the procedure is not a click
 };
 
 namespace {
 
 struct DialogBackend {
+    bool localeKept = false;
     bool gtkStarted = false;
+    std::vector<int> styledTemplates;  // whose style sheet is already on the screen
     seam::DialogScript script;
 };
 
@@ -55,7 +58,8 @@ DialogBackend& backend()
 bool startGtk()
 {
     if (backend().gtkStarted) return true;
-    gtk_disable_setlocale();
+    if (!backend().localeKept) gtk_disable_setlocale();  // only before the first start
+    backend().localeKept = true;
     if (!gtk_init_check(nullptr, nullptr)) return false;
     demo_resources_register_resource();
     backend().gtkStarted = true;
@@ -73,7 +77,7 @@ int controlIdOf(GtkWidget* widget)
 
 GtkWidget* controlOf(const Dialog* dialog, int controlId)
 {
-    for (const Control& control : dialog->controls)
+    for (const DialogControl& control : dialog->controls)
         if (control.id == controlId && controlId != -1) return control.widget;
     return nullptr;
 }
@@ -163,6 +167,9 @@ gboolean onKeyPress(GtkWidget*, GdkEventKey* event, Dialog* dialog)
 
 void applyStyle(int templateId)
 {
+    auto& styled = backend().styledTemplates;
+    if (std::find(styled.begin(), styled.end(), templateId) != styled.end()) return;
+    styled.push_back(templateId);
     const std::string path = "/demo/dialog-" + std::to_string(templateId) + ".css";
     if (!g_resources_get_info(path.c_str(), G_RESOURCE_LOOKUP_FLAGS_NONE, nullptr, nullptr, nullptr)) return;
     GtkCssProvider* provider = gtk_css_provider_new();

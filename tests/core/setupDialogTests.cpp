@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -93,15 +92,16 @@ TEST_F(SetupDialog, OpensWithResolution640SoundAndTheSettingsChecks)
     struct Case {
         const char* name;
         DisplaySettings settings;
-        std::vector<int> checked;
+        std::vector<int> checked;  // in the order of `controls` below
     };
     const Case cases[] = {
-        {"defaults", {640, 480, 32, 16, 1, 0, 50, 0.5f, 1000}, {res640x480, soundBox, fullscreenBox, mode32Box}},
-        {"windowed 16-bit colour, 32-bit depth", {1280, 1024, 16, 32, 0, 0, 50, 0.5f, 1000},
+        {"defaults", {640, 480, 32, 16, 1, 0, 50, 0.5f, 1000}, {res640x480, fullscreenBox, soundBox, mode32Box}},
+        {"windowed, 16-bit colour, 32-bit depth", {1280, 1024, 16, 32, 0, 0, 50, 0.5f, 1000},
          {res640x480, soundBox, zbuffer32Box}},
         {"sound on, 24-bit depth", {800, 600, 32, 24, 0, 1, 50, 0.5f, 1000}, {res640x480, soundBox, mode32Box}},
     };
-    const int controls[] = {res640x480, res800x600, res1024x768, res1280x1024, fullscreenBox, soundBox, mode32Box, zbuffer32Box};
+    const int controls[] = {res640x480,    res800x600, res1024x768, res1280x1024,
+                            fullscreenBox, soundBox,   mode32Box,   zbuffer32Box};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         displaySettings = c.settings;
@@ -111,10 +111,7 @@ TEST_F(SetupDialog, OpensWithResolution640SoundAndTheSettingsChecks)
                 if (platform::isDialogChecked(dialog, control)) seen.push_back(control);
             click(dialog, {abortButton});
         });
-        std::vector<int> expected;
-        for (int control : controls)
-            if (std::find(c.checked.begin(), c.checked.end(), control) != c.checked.end()) expected.push_back(control);
-        EXPECT_EQ(seen, expected);
+        EXPECT_EQ(seen, c.checked);
     }
 }
 
@@ -141,8 +138,8 @@ TEST_F(SetupDialog, EachEndingSetsTheSettingsAndLeavesNoQuitRequest)
          },
          800, 600, 32, 16, 1, 1, 1},
         {"32-bit depth", [](Dialog* d) { click(d, {zbuffer32Box, startButton}); }, 640, 480, 32, 32, 1, 1, 1},
-        {"everything unchecked", [](Dialog* d) { click(d, {fullscreenBox, soundBox, mode32Box, startButton}); }, 640, 480, 16,
-         16, 0, 0, 1},
+        {"everything unchecked", [](Dialog* d) { click(d, {fullscreenBox, soundBox, mode32Box, startButton}); },
+         640, 480, 16, 16, 0, 0, 1},
         {"abort", [](Dialog* d) { click(d, {res1280x1024, fullscreenBox, abortButton}); }, 800, 600, 32, 16, 1, 0, 0},
         {"close box",
          [](Dialog* d) {
@@ -181,7 +178,7 @@ TEST_F(SetupDialog, EachEndingSetsTheSettingsAndLeavesNoQuitRequest)
     EXPECT_TRUE(boxes.empty());
 }
 
-TEST_F(SetupDialog, AboutShowsItsBoxOverTheDialogAndChangesNothing)
+TEST_F(SetupDialog, AboutShowsItsBoxAndLeavesTheDialogOpenAndTheSettingsAlone)
 {
     bool openAfterAbout = false;
     showAndTake([&](Dialog* dialog) {
