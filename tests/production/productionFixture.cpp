@@ -148,8 +148,20 @@ void TempWorkingFolder::write(const std::string& relativePath, const std::vector
     std::filesystem::create_directories(path.parent_path());
     std::FILE* file = std::fopen(path.c_str(), "wb");
     ASSERT_NE(file, nullptr) << path;
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), file);
     std::fclose(file);
+}
+
+ScopedAudioDriver::ScopedAudioDriver(const char* driver)
+{
+    if (const char* current = std::getenv("SDL_AUDIODRIVER")) previous = current;
+    setenv("SDL_AUDIODRIVER", driver, 1);
+}
+
+ScopedAudioDriver::~ScopedAudioDriver()
+{
+    if (previous) setenv("SDL_AUDIODRIVER", previous->c_str(), 1);
+    else unsetenv("SDL_AUDIODRIVER");
 }
 
 std::vector<unsigned char> flatBmp(int width, int height, Rgb colour)

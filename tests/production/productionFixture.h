@@ -64,5 +64,17 @@ private:
     std::string previous;
 };
 
+// Chooses the audio driver SDL starts next, and puts back the one chosen before.
+class ScopedAudioDriver {
+public:
+    explicit ScopedAudioDriver(const char* driver);
+    ~ScopedAudioDriver();
+    ScopedAudioDriver(const ScopedAudioDriver&) = delete;
+    ScopedAudioDriver& operator=(const ScopedAudioDriver&) = delete;
+
+private:
+    std::optional<std::string> previous;
+};
+
 // A 24-bit BMP of one colour; the loader recognises it whatever its file is called.
 std::vector<unsigned char> flatBmp(int width, int height, Rgb colour);

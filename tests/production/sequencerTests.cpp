@@ -203,10 +203,9 @@ TEST_F(Sequencer, CompositeBlendsEachLayerByItsOwnColour)
 TEST_F(Sequencer, ThePictureStaysInTheBandBetweenTheBlackBars)
 {
     ASSERT_TRUE(ready());
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const ScopedAudioDriver silent("dummy");
     testing::internal::CaptureStdout();
     productionStartUp(appTitle);
-    unsetenv("SDL_AUDIODRIVER");
     // Long frames end a title each, so this runs through all of them into the flyby.
     for (int i = 0; i < 12; ++i) {
         frame(ticksPerSecond);

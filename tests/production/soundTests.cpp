@@ -1,7 +1,7 @@
 // The sound layer through the real SDL_mixer (dummy or missing audio drivers), its error texts,
 // and the message boxes the start-up shows when the sound cannot play.
 
-#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,12 +20,9 @@ namespace {
 // Picks the audio driver SDL starts next, and stops the sound afterwards.
 class SoundLayer : public ::testing::Test {
 protected:
-    void useDriver(const char* driver) { setenv("SDL_AUDIODRIVER", driver, 1); }
-    ~SoundLayer() override
-    {
-        platform::closeSound();
-        unsetenv("SDL_AUDIODRIVER");
-    }
+    void useDriver(const char* name) { driver.emplace(name); }
+    ~SoundLayer() override { platform::closeSound(); }
+    std::optional<ScopedAudioDriver> driver;
 };
 
 std::vector<unsigned char> bytesOf(const std::string& text) { return {text.begin(), text.end()}; }
@@ -137,7 +134,7 @@ TEST_F(StartUpSound, EachFailingSoundCallShowsItsBoxAndTheStartUpGoesOn)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.driver) + (c.soundtrack ? " with a text file" : " without a file"));
         resetProductionState();
-        setenv("SDL_AUDIODRIVER", c.driver, 1);
+        const ScopedAudioDriver driver(c.driver);
         TempWorkingFolder folder;
         if (c.soundtrack) folder.write("data/soundtrack.mp3", bytesOf(c.soundtrack));
         std::vector<std::string> boxes;
@@ -150,7 +147,6 @@ TEST_F(StartUpSound, EachFailingSoundCallShowsItsBoxAndTheStartUpGoesOn)
         productionStartUp(nullptr);
         testing::internal::GetCapturedStdout();
         platform::closeSound();
-        unsetenv("SDL_AUDIODRIVER");
 
         EXPECT_EQ(boxes, c.boxes);
         EXPECT_EQ(soundStream, nullptr);

@@ -2,7 +2,6 @@
 
 #include <GL/gl.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -20,8 +19,7 @@ namespace {
 
 class StartUp : public ProductionTest {
 protected:
-    StartUp() { setenv("SDL_AUDIODRIVER", "dummy", 1); }
-    ~StartUp() override { unsetenv("SDL_AUDIODRIVER"); }
+    const ScopedAudioDriver silent{"dummy"};
 
     // Runs the start-up and returns what it printed; every message box fails the test.
     std::string startUp()
