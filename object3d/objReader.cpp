@@ -82,15 +82,49 @@ ReadResult readFile(const std::string& path, std::string& text)
 }
 
 // Splits the text into lines (any '\r' before the '\n' dropped) and each line into tokens;
-// a '#' at the start of a token comments out the rest of the line. A line of more tokens than
-// the largest face allowed keeps only that many and is marked.
+// a '#' at the start of a token comments out the rest of the line. next() skips lines without
+// tokens and stops, refusing the file, at a line of more tokens than the largest face allowed.
 class LineTokens {
 public:
-    explicit LineTokens(std::string_view text) : rest(text) {}
+    LineTokens(const std::string& path, std::string_view text) : path(path), rest(text) {}
 
     bool next()
     {
-        if (done) return false;
+        while (!done) {
+            readLine();
+            if (tooManyTokens) {
+                refuse(place(), "too many values on one line");
+                refused = true;
+                return false;
+            }
+            if (!tokens.empty()) return true;
+        }
+        return false;
+    }
+
+    Place place() const { return {path, lineNumber}; }
+
+    // The tokens after the keyword joined as the line has them: names may hold spaces.
+    std::string_view restAfterKeyword() const
+    {
+        if (tokens.size() < 2) return {};
+        const char* first = tokens[1].data();
+        const char* last = tokens.back().data() + tokens.back().size();
+        return std::string_view(first, static_cast<std::size_t>(last - first));
+    }
+
+    std::vector<std::string_view> tokens;
+    std::size_t lineNumber = 0;
+    bool refused = false;
+
+private:
+    // "f" and the corners of maxTriangles triangles.
+    static constexpr std::size_t maxTokens = maxTriangles + 3;
+
+    static bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
+    void readLine()
+    {
         std::size_t end = rest.find('\n');
         std::string_view line = rest.substr(0, end);
         if (end == std::string_view::npos) {
@@ -116,30 +150,12 @@ public:
             while (at < line.size() && !isSpace(line[at])) ++at;
             tokens.push_back(line.substr(start, at - start));
         }
-        return true;
     }
 
-    // "f" and the corners of maxTriangles triangles.
-    static constexpr std::size_t maxTokens = maxTriangles + 3;
-
-    // The tokens after the keyword joined as the line has them: names may hold spaces.
-    std::string_view restAfterKeyword() const
-    {
-        if (tokens.size() < 2) return {};
-        const char* first = tokens[1].data();
-        const char* last = tokens.back().data() + tokens.back().size();
-        return std::string_view(first, static_cast<std::size_t>(last - first));
-    }
-
-    std::vector<std::string_view> tokens;
-    std::size_t lineNumber = 0;
-    bool tooManyTokens = false;
-
-private:
-    static bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
-
+    const std::string& path;
     std::string_view rest;
     bool done = false;
+    bool tooManyTokens = false;
 };
 
 // A finite number that fits a float, the whole token; a leading '+' is accepted, as some
@@ -226,16 +242,11 @@ bool parseColour(const LineTokens& lines, std::uint8_t (&colour)[3], const Place
 // Reads one MTL file into the library. False (after a console line) when the file is damaged.
 bool readMaterialLibrary(const std::string& path, const std::string& text, MaterialLibrary& library)
 {
-    LineTokens lines(text);
+    LineTokens lines(path, text);
     Material* current = nullptr;
     while (lines.next()) {
         const auto& tokens = lines.tokens;
-        if (tokens.empty()) continue;
-        const Place place{path, lines.lineNumber};
-        if (lines.tooManyTokens) {
-            refuse(place, "too many values on one line");
-            return false;
-        }
+        const Place place = lines.place();
         const std::string_view keyword = tokens[0];
         if (keyword == "newmtl") {
             current = &(library[std::string(lines.restAfterKeyword())] = defaultMaterial());
@@ -260,7 +271,7 @@ bool readMaterialLibrary(const std::string& path, const std::string& text, Mater
             current->alpha = alphaFromDissolve(keyword == "d" ? value : 1.0f - value);
         }
     }
-    return true;
+    return !lines.refused;
 }
 
 std::string folderOf(const std::string& path)
@@ -433,17 +444,12 @@ void loadMaterialLibraries(const LineTokens& lines, const std::string& objPath, 
 
 bool readObj(const std::string& path, const std::string& text, ObjData& data, MaterialLibrary& library)
 {
-    LineTokens lines(text);
+    LineTokens lines(path, text);
     std::vector<std::uint32_t> corners;
     std::unordered_set<std::string> libraries;
     while (lines.next()) {
         const auto& tokens = lines.tokens;
-        if (tokens.empty()) continue;
-        const Place place{path, lines.lineNumber};
-        if (lines.tooManyTokens) {
-            refuse(place, "too many values on one line");
-            return false;
-        }
+        const Place place = lines.place();
         const std::string_view keyword = tokens[0];
         if (keyword == "v") {
             // An optional fourth value (w, or a colour's first channel in some exporters) is
@@ -480,7 +486,7 @@ bool readObj(const std::string& path, const std::string& text, ObjData& data, Ma
         }
         // Anything else (o, g, s, l, p, vp and the rest) does not change what is drawn here.
     }
-    return true;
+    return !lines.refused;
 }
 
 void faceNormal(const std::vector<Vertex>& vertices, Triangle& triangle)
