@@ -109,17 +109,13 @@ def saveRgbaPng(rgb, alpha, path):
     Image.fromarray(rgba, "RGBA").save(path, optimize=True)
 
 
-def compositeGlow(letters, glow, letterRgb, glowRgb):
-    """Bright letters over a soft glow, returned as straight-alpha colour and alpha.
+def unpremultiply(premultiplied, alpha, fallbackRgb):
+    """Straight colour from premultiplied colour and alpha.
 
-    letters and glow are coverage masks; letterRgb may be a per-pixel array.
-    Where nothing is left (alpha 0) the colour is the glow colour, so linear
-    filtering at the glow's rim never pulls in dark or random texels.
+    Where nothing is left (alpha rounds to 0) the colour is fallbackRgb, so
+    linear filtering at a soft rim never pulls in dark or random texels.
     """
-    glowRgb = np.asarray(glowRgb, np.float32)
-    a = letters + glow * (1.0 - letters)
-    premultiplied = letterRgb * letters[..., None] + glowRgb * (glow * (1.0 - letters))[..., None]
-    safe = np.where(a > 1e-6, a, 1.0)[..., None]
-    rgb = np.where(a[..., None] > 1e-6, premultiplied / safe, glowRgb)
-    rgb = np.where((toBytes(a) == 0)[..., None], glowRgb, rgb)
-    return rgb.astype(np.float32), a.astype(np.float32)
+    fallbackRgb = np.asarray(fallbackRgb, np.float32)
+    visible = (toBytes(alpha) > 0)[..., None]
+    safe = np.where(alpha > 1e-6, alpha, 1.0)[..., None]
+    return np.where(visible, np.clip(premultiplied / safe, 0.0, 1.0), fallbackRgb).astype(np.float32)

@@ -1,11 +1,17 @@
 """The flyby picture (data/flyby.jpg, 1024 x 2048): a landscape seen from above.
 
-The pan shows a window of 640 x 320 texels stretched over 640 x 480 pixels, so
-everything is laid out in "world" units in which a row is 1.5 units tall:
-drawn squashed here, fields and houses come out with their true shape on
-screen. The land rises from a coast at the foot of the picture through river
-plains with fields, villages and roads to forested hills and snowy mountains
-at the top, so the elliptical pan crosses every kind of ground.
+The land rises from a coast at the foot of the picture through river plains
+with fields, villages and roads to forested hills and snowy mountains at the
+top, so the elliptical pan crosses every kind of ground.
+
+Two things happen to the picture on its way to the screen, and it is painted
+to come out right after both:
+- The pan stretches a window of 640 x 320 texels over 640 x 480 pixels, and
+  the layer composite shows the left 512 x 450 pixels of that in a 640 x 320
+  band. A texel ends up 1.25 pixels wide and 1.065 tall, so everything is laid
+  out in "world" units in which a row is 1.065 / 1.25 units tall.
+- The composite blends the layer onto black by its own colour, which squares
+  it; the picture stores the square root of the colours meant to be seen.
 """
 
 import numpy as np
@@ -14,7 +20,7 @@ from PIL import Image, ImageDraw
 from common import bandNoise, fractalNoise, gaussianBlur, normalise, outPath, rng, smoothstep, toBytes
 
 WIDTH, HEIGHT = 1024, 2048
-ROW_UNITS = 1.5          # world units per picture row (the pan's vertical stretch)
+ROW_UNITS = (480 / 320 * 320 / (0.88 * 512)) / (640 / 512)  # world units per picture row, about 0.85
 SUPERSAMPLE = 3          # drawn roads and houses are anti-aliased by this factor
 SEA_LEVEL = 0.30
 JPEG_QUALITY = 90
@@ -199,7 +205,7 @@ def shade(terrain, colour, relief=420.0):
     light /= np.linalg.norm(light)
     # Image rows grow downwards, so "up" on screen is negative y here.
     lit = (nx * light[0] + ny * light[1] + nz * light[2]) / norm
-    factor = 0.40 + 0.78 * np.clip(lit, 0.0, 1.0)
+    factor = 0.50 + 0.68 * np.clip(lit, 0.0, 1.0)
     return colour * factor[..., None]
 
 
@@ -355,8 +361,9 @@ def makeFlyby():
     colour *= (1.0 - 0.45 * houseShadow * (1.0 - houses[..., 3]))[..., None]
     # Pillow resizes RGBA with premultiplied alpha and hands back straight colour.
     colour = mix(colour, houses[..., :3], houses[..., 3])
-    # Lift the mid-tones a little: the shading above leaves the land rather dark.
-    colour = np.clip(colour, 0.0, 1.0) ** 0.92
+    # Lift the mid-tones a little (the shading leaves the land rather dark),
+    # then undo in advance the squaring of the layer composite.
+    colour = np.clip(colour, 0.0, 1.0) ** (0.92 * 0.5)
     path = outPath("data", "flyby.jpg")
     Image.fromarray(toBytes(colour), "RGB").save(path, quality=JPEG_QUALITY, optimize=True, progressive=False)
     return [path]

@@ -6,15 +6,22 @@ over the quad grid by its colour, so the letters are near white (they cover the
 grid) and the glow is a soft coloured alpha around them. The glow's hue walks
 from warm orange to cyan through the sequence, following the music's build.
 The texture wraps, so alpha reaches zero well before the card's border.
+
+The layer composite shows the left 512 x 450 pixels of each frame in a
+640 x 320 band, which widens everything 1.76 times against its height. So a
+card is painted on a canvas that much wider and then narrowed to 512 texels:
+on screen the letters have their true proportions.
 """
 
 import numpy as np
 from PIL import Image, ImageDraw, ImageFont
 
-from common import compositeGlow, fontPath, gaussianBlur, maskFromImage, outPath, saveRgbaPng, smoothstep
+from common import fontPath, gaussianBlur, maskFromImage, outPath, saveRgbaPng, smoothstep, unpremultiply
 
 WIDTH, HEIGHT = 512, 128
-MAX_TEXT_WIDTH = 452
+SCREEN_WIDENING = (640 / 512) / (320 / (0.88 * 512))
+CANVAS_WIDTH = int(round(WIDTH * SCREEN_WIDENING))
+MAX_TEXT_WIDTH = int(452 * SCREEN_WIDENING)
 MAX_TEXT_HEIGHT = 78
 
 # (file, lines, glow colour), in load order.
@@ -62,10 +69,10 @@ def letterMask(lines, fontName, trackingEm, lineGap=0.42, maxHeight=MAX_TEXT_HEI
     capHeight = capBottom - capTop
     pitch = capHeight * (1.0 + lineGap)
     blockHeight = capHeight + pitch * (len(lines) - 1)
-    image = Image.new("L", (WIDTH, HEIGHT), 0)
+    image = Image.new("L", (CANVAS_WIDTH, HEIGHT), 0)
     draw = ImageDraw.Draw(image)
     for i, line in enumerate(lines):
-        x = (WIDTH - trackedWidth(font, line, tracking)) / 2.0
+        x = (CANVAS_WIDTH - trackedWidth(font, line, tracking)) / 2.0
         y = (HEIGHT - blockHeight) / 2.0 + i * pitch - capTop
         drawTracked(draw, (round(x), round(y)), line, font, tracking)
     return maskFromImage(image)
@@ -85,13 +92,24 @@ def borderFade():
 
 
 def verticalRamp():
-    return np.linspace(0.0, 1.0, HEIGHT, dtype=np.float32)[:, None] * np.ones((1, WIDTH), np.float32)
+    return np.linspace(0.0, 1.0, HEIGHT, dtype=np.float32)[:, None] * np.ones((1, CANVAS_WIDTH), np.float32)
+
+
+def narrow(channel):
+    image = Image.fromarray(channel.astype(np.float32), "F").resize((WIDTH, HEIGHT), Image.LANCZOS)
+    return np.clip(np.asarray(image, np.float32), 0.0, 1.0)
 
 
 def saveCard(path, letters, glow, letterRgb, glowRgb):
+    """Letters over their glow, narrowed from the canvas to the card with
+    premultiplied colour so the glow's rim keeps its hue."""
+    glowRgb = np.asarray(glowRgb, np.float32)
+    alpha = letters + glow * (1.0 - letters)
+    premultiplied = letterRgb * letters[..., None] + glowRgb * (glow * (1.0 - letters))[..., None]
     fade = borderFade()
-    rgb, alpha = compositeGlow(letters * fade, glow * fade, letterRgb, glowRgb)
-    saveRgbaPng(rgb, alpha, path)
+    alpha = narrow(alpha) * fade
+    premultiplied = np.stack([narrow(premultiplied[..., c]) for c in range(3)], axis=-1) * fade[..., None]
+    saveRgbaPng(unpremultiply(premultiplied, alpha, glowRgb), alpha, path)
 
 
 def wordCard(path, lines, glowRgb, fontName="DejaVuSans-Bold.ttf"):
@@ -106,7 +124,7 @@ def logoCard(path):
     letters = letterMask(["KELVADOR"], "DejaVuSans-BoldOblique.ttf", trackingEm=0.04, maxHeight=84)
     rows = np.nonzero(letters.max(axis=1) > 0.5)[0]
     top, bottom = rows[0], rows[-1]
-    y = np.arange(HEIGHT, dtype=np.float32)[:, None] * np.ones((1, WIDTH), np.float32)
+    y = np.arange(HEIGHT, dtype=np.float32)[:, None] * np.ones((1, CANVAS_WIDTH), np.float32)
     v = np.clip((y - top) / max(bottom - top, 1), 0.0, 1.0)
     # Chrome: white sky above a bright horizon, molten orange below it.
     upper = np.stack([np.ones_like(v), 1.0 - 0.10 * v, 1.0 - 0.35 * v], axis=-1)
@@ -123,8 +141,8 @@ def logoCard(path):
     # A thin underline with its own glow gives the logo a horizon to sit on.
     bar = np.zeros_like(letters)
     barY = int(bottom) + 9
-    x = np.arange(WIDTH, dtype=np.float32)
-    barProfile = smoothstep(36.0, 110.0, x) * smoothstep(36.0, 110.0, WIDTH - 1 - x)
+    x = np.arange(CANVAS_WIDTH, dtype=np.float32)
+    barProfile = smoothstep(60.0, 190.0, x) * smoothstep(60.0, 190.0, CANVAS_WIDTH - 1 - x)
     bar[barY:barY + 2, :] = barProfile[None, :]
     shape = np.maximum(sliced, bar)
     glow = glowOf(letters, strength=1.1)
