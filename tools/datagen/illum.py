@@ -30,6 +30,9 @@ def makeIllum():
     # Icy tint: the hot centre stays white, the halo leans to cyan-blue.
     rgb = np.stack([f ** 1.6, f ** 1.08, f ** 0.85], axis=-1)
     rgb[r >= 0.93] = 0.0
+    # The layer composite squares the grid's picture on screen; a softer curve
+    # here keeps some of the halo visible without greying the black between.
+    rgb = rgb ** 0.72
     path = outPath("data", "illum.png")
     saveRgbPng(rgb, path)
     return [path]
