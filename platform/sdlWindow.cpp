@@ -175,24 +175,35 @@ void presentFrameBuffer(const GLContext& context)
 Window* mainWindowOrNull() { return backend().window.sdlWindow ? &backend().window : nullptr; }
 WindowProc windowProcOrNull() { return backend().windowProc; }
 
+// Whether SDL fell back to drawing nowhere, which it does when no display answers.
+static bool videoFellBack()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+    return driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) &&
+           !(requested && SDL_strcmp(requested, driver) == 0);
+}
+
 bool registerWindowClass(WindowProc proc)
 {
     if (seam::takeFailure(seam::Step::RegisterWindowClass)) return false;
     // Closing the window must reach the window procedure, not end SDL's loop by itself.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "(platform) cannot open the display: %s\n", SDL_GetError());
-        return false;
-    }
-    // With no display SDL falls back to drawing nowhere; the viewer would see nothing, so that
-    // counts as no display unless it was asked for by name.
-    const char* driver = SDL_GetCurrentVideoDriver();
-    const char* requested = SDL_getenv("SDL_VIDEODRIVER");
-    if (driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) &&
-        !(requested && SDL_strcmp(requested, driver) == 0)) {
-        std::fprintf(stderr, "(platform) cannot open the display: no display is available (is DISPLAY set?)\n");
+    // A busy X server now and then refuses a connection: a display that is set gets a few tries.
+    const int tries = SDL_getenv("DISPLAY") ? 3 : 1;
+    for (int attempt = 1;; ++attempt) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            std::fprintf(stderr, "(platform) cannot open the display: %s\n", SDL_GetError());
+            return false;
+        }
+        if (!videoFellBack()) break;
+        // Drawing nowhere would show the viewer nothing: that counts as no display.
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        return false;
+        if (attempt == tries) {
+            std::fprintf(stderr, "(platform) cannot open the display: no display is available (is DISPLAY set?)\n");
+            return false;
+        }
+        SDL_Delay(100);
     }
     backend().windowProc = proc;
     applyCursor();
