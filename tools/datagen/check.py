@@ -10,6 +10,7 @@ ffmpeg's ebur128 filter measures them. Exits non-zero on any failure.
 import glob
 import os
 import re
+import shutil
 import struct
 import subprocess
 import sys
@@ -135,6 +136,10 @@ def checkSoundtrack():
     path = os.path.join(REPO_ROOT, relative)
     size = os.path.getsize(path)
     check(size <= 1_200_000, "larger than 1.2 MB")
+    missing = [tool for tool in ("ffprobe", "ffmpeg", "sox") if shutil.which(tool) is None]
+    if missing:
+        report("%d bytes; loudness not measured (%s not installed)" % (size, ", ".join(missing)))
+        return
     probe = subprocess.run(["ffprobe", "-v", "error", "-show_entries", "stream=sample_rate,channels:format=duration",
                             "-of", "default=nw=1", path], capture_output=True, text=True).stdout
     fields = dict(line.split("=", 1) for line in probe.split())

@@ -33,8 +33,8 @@ def rng(seed):
 def fractalNoise(random, height, width, beta, yScale=1.0, minWavelength=0.0):
     """Spectral-synthesis noise: white noise shaped by 1/f^beta, normalised to 0..1.
 
-    yScale stretches the pattern's world units per row, so a picture that is
-    shown stretched vertically can be drawn squashed and look round on screen.
+    yScale is the number of world units per row: a picture that the screen
+    shows stretched or squashed is drawn the other way, so it looks round there.
     minWavelength (in pixels) cuts off detail finer than that.
     """
     white = random.standard_normal((height, width)).astype(np.float32)
@@ -52,7 +52,8 @@ def fractalNoise(random, height, width, beta, yScale=1.0, minWavelength=0.0):
 
 
 def bandNoise(random, height, width, wavelength, yScale=1.0):
-    """Noise made of features about 'wavelength' pixels across, in -1..1."""
+    """Noise made of features about 'wavelength' world units across, mostly in -1..1
+    (yScale as for fractalNoise)."""
     white = random.standard_normal((height, width)).astype(np.float32)
     fy = np.fft.fftfreq(height)[:, None] / yScale
     fx = np.fft.rfftfreq(width)[None, :]

@@ -10,6 +10,10 @@ Timeline, in bars of 2 s (bar 0 starts at 0 s):
   bars 15-21   the tail: the chord, the echoes and the reverb dying away
 
 Chords (A minor): Am | Am F C G Am F C E | Am F C G F G | Am.
+
+The production starts the music before it loads its pictures and never
+resynchronises, so the music leads the picture by the loading time, a fraction
+of a second: every change lands on a downbeat a little before its card.
 """
 
 import numpy as np
