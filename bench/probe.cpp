@@ -294,6 +294,9 @@ void reportFrames()
         constexpr double mib = 1048576.0;
         say("heap\twhole process: %.2f MiB after start-up; from 1 s to the end between %.2f and %.2f MiB, at the end %.2f MiB\n",
             heapSamples[0].bytes / mib, low / mib, high / mib, heapSamples[heapSampleCount - 1].bytes / mib);
+        say("heap\twhole process, each second of the timeline (MiB):");
+        for (std::size_t i = 0; i < heapSampleCount; ++i) say(" %.2f", heapSamples[i].bytes / mib);
+        say("\n");
         say("heap\tour own code: %.3f MiB after start-up; from 1 s to the end between %.3f and %.3f MiB; peak of the run %.3f MiB\n",
             heapSamples[0].ourBytes / mib, ourLow / mib, ourHigh / mib, allocCounter::ourPeakHeapBytes() / mib);
     }

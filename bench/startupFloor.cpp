@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <ctime>
 #include <vector>
 
@@ -189,10 +190,14 @@ int main()
     Mix_PlayMusic(music, 0);
     say("sound stream play", since(began));
 
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
+    // Each picture and each bolt goes into a texture of its own, as in the demo.
+    constexpr int boltCount = 16;
+    GLuint textures[std::size(pictures) + boltCount] = {};
+    glGenTextures(GLsizei(std::size(textures)), textures);
     char phase[96];
-    for (const char* path : pictures) {
+    for (std::size_t i = 0; i < std::size(pictures); ++i) {
+        const char* path = pictures[i];
+        const GLuint texture = textures[i];
         const std::size_t length = std::strlen(path);
         const bool jpeg = length > 4 && std::strcmp(path + length - 4, ".jpg") == 0;
         const Repeated took = repeat([&] { jpeg ? decodeJpeg(path, texture) : decodePng(path, texture); });
@@ -202,7 +207,7 @@ int main()
 
     std::vector<unsigned char> bolt(256 * 32 * 4, 0);
     const Repeated bolts = repeat([&] {
-        for (int i = 0; i < 16; ++i) upload(texture, 256, 32, true, bolt.data());
+        for (int i = 0; i < boltCount; ++i) upload(textures[std::size(pictures) + i], 256, 32, true, bolt.data());
     });
     say("bolts", bolts.first, bolts.median);
     std::fflush(reportFile);
