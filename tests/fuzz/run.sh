@@ -11,11 +11,16 @@ seconds=${2:?usage: run.sh TARGET SECONDS}
 build=${FUZZ_BUILD_DIR:-$root/build-fuzz}
 corpus=$root/tests/fuzz/corpus/$target
 
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DDEMO_FUZZ=ON -DDEMO_BENCH=OFF
-fi
-cmake --build "$build" --target "${target}_fuzz" -j 2
+# Two fuzzers may start at once: one build at a time in the shared folder.
+mkdir -p "$build"
+(
+  flock 9
+  if [ ! -f "$build/CMakeCache.txt" ]; then
+    CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DDEMO_FUZZ=ON -DDEMO_BENCH=OFF
+  fi
+  cmake --build "$build" --target "${target}_fuzz" -j 2
+) 9>"$build/build.lock"
 
 grown=$build/fuzz-corpus/$target
 artifacts=$build/fuzz-artifacts/$target
