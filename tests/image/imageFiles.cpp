@@ -13,30 +13,6 @@
 
 std::vector<std::pair<float, int>> ProgressLog::calls;
 
-TempFolder::TempFolder()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "imagetestXXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        throw std::runtime_error("cannot make a temporary folder");
-    folder = pattern;
-}
-
-TempFolder::~TempFolder()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-}
-
-std::string TempFolder::write(const std::string& name, const Bytes& bytes) const
-{
-    const std::string path = folder + "/" + name;
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file || (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()))
-        throw std::runtime_error("cannot write " + path);
-    std::fclose(file);
-    return path;
-}
-
 namespace {
 
 void putLittleEndian(Bytes& bytes, std::size_t offset, std::uint32_t value, int size)

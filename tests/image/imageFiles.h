@@ -1,6 +1,5 @@
 // Small image files for the loader tests, written by the tests themselves: BMP and TGA byte by
-// byte, JPEG and PNG through libjpeg and libpng. Also a temporary folder to put them in and a
-// recorder for progress calls.
+// byte, JPEG and PNG through libjpeg and libpng. Also a recorder for progress calls.
 #pragma once
 
 #include <cstdint>
@@ -8,22 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/tempFolder.h"
+
 using Bytes = std::vector<unsigned char>;
-
-// A folder under the system's temporary folder, removed with everything in it.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    // Writes the bytes to a file of that name in the folder and returns its path.
-    std::string write(const std::string& name, const Bytes& bytes) const;
-    const std::string& path() const { return folder; }
-
-private:
-    std::string folder;
-};
 
 // A BMP file: the 54-byte header, pixelOffset − 54 filler bytes, then data as given.
 struct BmpHeader {

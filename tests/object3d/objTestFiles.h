@@ -6,20 +6,7 @@
 
 #include <string>
 
-// A folder under the system's temporary folder, removed with everything in it.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    // Writes the text to a file of that name in the folder and returns its path.
-    std::string write(const std::string& name, const std::string& text) const;
-    const std::string& path() const { return folder; }
-
-private:
-    std::string folder;
-};
+#include "tests/support/tempFolder.h"
 
 struct LoadResult {
     bool loaded;

@@ -126,32 +126,6 @@ Rgb ProductionTest::pixel(int x, int y) const
     return {rgb[0], rgb[1], rgb[2]};
 }
 
-TempWorkingFolder::TempWorkingFolder()
-{
-    previous = std::filesystem::current_path().string();
-    std::string pattern = (std::filesystem::temp_directory_path() / "production-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    folder = pattern;
-    std::filesystem::current_path(folder);
-}
-
-TempWorkingFolder::~TempWorkingFolder()
-{
-    std::filesystem::current_path(previous);
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-}
-
-void TempWorkingFolder::write(const std::string& relativePath, const std::vector<unsigned char>& bytes) const
-{
-    const auto path = std::filesystem::path(folder) / relativePath;
-    std::filesystem::create_directories(path.parent_path());
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(file, nullptr) << path;
-    if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
-}
-
 ScopedAudioDriver::ScopedAudioDriver(const char* driver)
 {
     if (const char* current = std::getenv("SDL_AUDIODRIVER")) previous = current;

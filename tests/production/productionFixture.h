@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/glTestContext.h"
+#include "tests/support/tempFolder.h"
 
 // Puts every process-wide value of the production back where the program starts it.
 void resetProductionState();
@@ -46,22 +47,6 @@ protected:
 
     std::optional<GLTestContext> gl;
     std::int64_t counterTicks = 1000;
-};
-
-// A folder under the temporary folder that becomes the current directory while it exists; what
-// it holds is removed with it.
-class TempWorkingFolder {
-public:
-    TempWorkingFolder();
-    ~TempWorkingFolder();
-    TempWorkingFolder(const TempWorkingFolder&) = delete;
-    TempWorkingFolder& operator=(const TempWorkingFolder&) = delete;
-    // Writes the bytes to a file under the folder (folders on the way are made).
-    void write(const std::string& relativePath, const std::vector<unsigned char>& bytes) const;
-
-private:
-    std::string folder;
-    std::string previous;
 };
 
 // Chooses the audio driver SDL starts next, and puts back the one chosen before.

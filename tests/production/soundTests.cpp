@@ -57,7 +57,7 @@ TEST_F(SoundLayer, OpenSaysWhyAFileCannotPlay)
     std::vector<unsigned char> damagedFrames(4096, 0x37);
     damagedFrames[0] = 0xFF;
     damagedFrames[1] = 0xFB;
-    folder.write("empty.mp3", {});
+    folder.write("empty.mp3", "");
     folder.write("text.mp3", bytesOf("just some words, not music at all\n"));
     folder.write("damaged.mp3", damagedMp3);
     folder.write("frames.mp3", damagedFrames);
