@@ -18,10 +18,20 @@ namespace {
 
 const std::string buildDir = std::getenv("DEMO_BUILD_DIR") ? std::getenv("DEMO_BUILD_DIR") : "build";
 
+// A path in the temporary folder that no other test uses, since CTest runs them side by side.
+std::string scratch(const std::string& name)
+{
+    const auto* test = testing::UnitTest::GetInstance()->current_test_info();
+    std::string prefix = std::string(test->test_suite_name()) + "." + test->name();
+    for (char& c : prefix)
+        if (c == '/') c = '_';
+    return testing::TempDir() + prefix + "-" + name;
+}
+
 // Runs demo-capture from the repository root; returns its exit code and what it said on stderr.
 int runCapture(const std::string& arguments, std::string* errors = nullptr, const std::string& environment = "")
 {
-    const std::string errorFile = testing::TempDir() + "capture-errors.txt";
+    const std::string errorFile = scratch("errors.txt");
     const std::string command =
         environment + " " + buildDir + "/demo-capture " + arguments + " >/dev/null 2>" + errorFile;
     const int status = std::system(command.c_str());
@@ -84,14 +94,14 @@ Picture readPicture(const std::string& path)
 
 Picture captureAt(const std::string& seconds, const std::string& more = "")
 {
-    const std::string path = testing::TempDir() + "at-" + seconds + ".png";
+    const std::string path = scratch("at-" + seconds + ".png");
     EXPECT_EQ(runCapture("--fps 10 --at " + seconds + " " + path + " " + more), 0);
     return readPicture(path);
 }
 
 TEST(Capture, TwoRunsWithTheSameOptionsWriteIdenticalFiles)
 {
-    const std::string first = testing::TempDir() + "run-a", second = testing::TempDir() + "run-b";
+    const std::string first = scratch("a"), second = scratch("b");
     ASSERT_EQ(runCapture("--fps 10 --from 2 --to 2.3 --seed 7 --frames " + first), 0);
     ASSERT_EQ(runCapture("--fps 10 --from 2 --to 2.3 --seed 7 --frames " + second), 0);
     for (const char* frame : {"/frame-000020.png", "/frame-000021.png", "/frame-000022.png", "/frame-000023.png"}) {
@@ -102,7 +112,7 @@ TEST(Capture, TwoRunsWithTheSameOptionsWriteIdenticalFiles)
     EXPECT_TRUE(fileBytes(first + "/frame-000024.png").empty());
 
     // One moment on its own is the same picture as that frame of the whole stretch.
-    const std::string single = testing::TempDir() + "single.png";
+    const std::string single = scratch("single.png");
     ASSERT_EQ(runCapture("--fps 10 --seed 7 --at 2.2 " + single), 0);
     EXPECT_EQ(fileBytes(single), fileBytes(first + "/frame-000022.png"));
 }
