@@ -1,14 +1,14 @@
 // startup_floor: the start-up's floor, the same work done alone with the same libraries and
 // nothing of ours: a window with its OpenGL context, the sound opened and the soundtrack started,
-// the production's pictures decoded with libpng and libjpeg and uploaded into a texture, and the
-// sixteen bolt-sized uploads. Each picture and the bolts are done several times in a tight loop;
-// the first time (what a start-up pays: cold caches, fresh memory) and the median of the loop are
-// both reported. The window and the sound are opened once, as a program does.
+// the production's pictures decoded with libpng and libjpeg and uploaded, each into a texture of
+// its own, and sixteen bolt-sized uploads. Each picture and the bolts are done several times in a
+// tight loop; the first time (what a start-up pays: cold caches, fresh memory) and the median of
+// the loop are both reported. The window and the sound are opened once, as a program does. It is
+// the one program outside platform/ that calls SDL itself: it is the floor without our layer.
 //
-// It prints "floor<TAB>phase<TAB>wall ms<TAB>CPU ms<TAB>loop wall ms<TAB>loop CPU ms" lines,
-// with the phase names of demo_probe, to
-// descriptor 3 when it is open (the launcher's pipe), otherwise to standard error. Run it from
-// the folder that holds data/.
+// It prints "floor<TAB>phase<TAB>wall ms<TAB>CPU ms<TAB>loop wall ms<TAB>loop CPU ms" lines, with
+// the phase names of demo_probe, to descriptor 3 when it is open (the launcher's pipe), otherwise
+// to standard error. Run it from the folder that holds data/.
 
 #include <GL/gl.h>
 #include <SDL.h>
@@ -21,8 +21,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <iterator>
 #include <ctime>
+#include <iterator>
 #include <vector>
 
 namespace {
