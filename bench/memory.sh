@@ -15,7 +15,9 @@ echo "    1024 x 2048 x 3 bytes, plus the 256 x 32 x 4 bolt buffer; no growth ov
 echo "== heaptrack, a full run of the demo (fullscreen, 30 seconds on the real clock)"
 out=$(mktemp -d)
 heaptrack -o "$out/heaptrack" "$build/demo" >/dev/null 2>"$out/heaptrack.log" || true
-data=$(ls "$out"/heaptrack*.zst "$out"/heaptrack*.gz 2>/dev/null | head -1)
+data=
+for file in "$out"/heaptrack*.zst "$out"/heaptrack*.gz; do [ -f "$file" ] && data=$file; done
+[ -n "$data" ] || { echo "heaptrack wrote nothing:" >&2; cat "$out/heaptrack.log" >&2; exit 1; }
 heaptrack_print -f "$data" --print-peaks 1 --peak-limit 8 --sub-peak-limit 0 --print-allocators 0 \
   --print-temporary 0 --print-leaks 0 2>/dev/null > "$out/report.txt"
 grep -E '^(peak heap memory consumption|peak RSS|total memory leaked|calls to allocation functions)' "$out/report.txt"

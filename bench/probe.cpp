@@ -13,7 +13,7 @@
 //                         the heap in use over the run
 //
 // --direct draws straight into the window, as on a driver without frame buffer objects.
-// The report goes to descriptor 3 when it is open (the launcher's pipe), otherwise to standard
+// The report goes to descriptor 3 when startup_bench started it (its pipe), otherwise to standard
 // error; the production's console lines stay on standard output.
 
 #include <GL/gl.h>
@@ -408,7 +408,8 @@ int main(int argc, char** argv)
     atMain = now();
     if (const char* launched = std::getenv("DEMO_PROBE_LAUNCHED_MS")) launchedMs = std::atof(launched);
     options = parse(argc, argv);
-    if (fcntl(3, F_GETFD) != -1) reportFile = fdopen(3, "w");
+    // Started by startup_bench: the report goes into its pipe.
+    if (launchedMs && fcntl(3, F_GETFD) != -1) reportFile = fdopen(3, "w");
     phases.reserve(64);
 
     meshObject = new MeshObject;

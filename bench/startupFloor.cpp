@@ -7,7 +7,7 @@
 // the one program outside platform/ that calls SDL itself: it is the floor without our layer.
 //
 // It prints "floor<TAB>phase<TAB>wall ms<TAB>CPU ms<TAB>loop wall ms<TAB>loop CPU ms" lines, with
-// the phase names of demo_probe, to descriptor 3 when it is open (the launcher's pipe), otherwise
+// the phase names of demo_probe, to descriptor 3 when startup_bench started it (its pipe), otherwise
 // to standard error. Run it from the folder that holds data/.
 
 #include <GL/gl.h>
@@ -159,9 +159,11 @@ const char* const pictures[] = {
 int main()
 {
     const Moment atMain = now();
-    if (fcntl(3, F_GETFD) != -1) reportFile = fdopen(3, "w");
-    if (const char* launched = std::getenv("DEMO_PROBE_LAUNCHED_MS"))
+    // Started by startup_bench: the report goes into its pipe.
+    if (const char* launched = std::getenv("DEMO_PROBE_LAUNCHED_MS")) {
+        if (fcntl(3, F_GETFD) != -1) reportFile = fdopen(3, "w");
         say("process start to main (loading libraries)", {atMain.wallMs - std::atof(launched), atMain.cpuMs});
+    }
 
     // The demo's display: a desktop-size fullscreen window with an OpenGL context.
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 1;
