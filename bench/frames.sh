@@ -18,6 +18,8 @@ echo "== fullscreen (the 640 x 480 frame scaled to the 1920 x 1080 screen)"
 
 [ "${1:-}" = --quick ] && exit 0
 bench_need valgrind
+# Configure again, so that the probe finds valgrind's header and marks its frames for callgrind.
+cmake "$build" >/dev/null && cmake --build "$build" --target demo_probe -j "$(nproc)" >/dev/null
 echo "== instructions of the frames by who ran them (callgrind, windowed, whole timeline at 10 fps)"
 out=$(mktemp -d)
 valgrind --tool=callgrind --log-file="$out/valgrind.log" --callgrind-out-file="$out/callgrind.%p" \

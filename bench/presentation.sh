@@ -18,6 +18,8 @@ echo "== showing one frame (present_bench)"
 
 [ "${1:-}" = --production ] || exit 0
 bench_need valgrind
+# Configure again, so that the probe finds valgrind's header and marks its frames for callgrind.
+cmake "$build" >/dev/null && cmake --build "$build" --target demo_probe -j "$(nproc)" >/dev/null
 out=$(mktemp -d)
 frames_instructions() {  # the instructions of the frames of one run: LABEL PROBE-OPTIONS...
   local label=$1

@@ -20,7 +20,6 @@
 #include <fcntl.h>
 #include <malloc.h>
 #include <sys/resource.h>
-#include <valgrind/callgrind.h>
 
 #include <algorithm>
 #include <cmath>
@@ -44,6 +43,14 @@
 #include "production/bolts.h"
 #include "production/production.h"
 #include "production/productionState.h"
+
+#ifdef DEMO_HAVE_CALLGRIND_H
+#include <valgrind/callgrind.h>
+#else
+// Without valgrind's header the probe runs the same, only without the marks for callgrind.
+#define CALLGRIND_ZERO_STATS
+#define CALLGRIND_DUMP_STATS_AT(name)
+#endif
 
 namespace platform {
 struct SoundStream;
