@@ -46,7 +46,10 @@ void* const tombstone = reinterpret_cast<void*>(1);
 
 bool ourCaller(const void* caller) { return caller >= &__executable_start && caller < &etext; }
 
-std::size_t slotOf(const void* pointer) { return (reinterpret_cast<std::uintptr_t>(pointer) >> 4) * 2654435761u % ourCapacity; }
+std::size_t slotOf(const void* pointer)
+{
+    return (reinterpret_cast<std::uintptr_t>(pointer) >> 4) * 2654435761u % ourCapacity;
+}
 
 void addOurs(void* pointer, std::size_t bytes)
 {

@@ -185,7 +185,7 @@ void sampleHeap(double seconds)
     if (heapSampleCount < std::size(heapSamples))
         heapSamples[heapSampleCount++] = {seconds, heapInUse(), allocCounter::ourHeapBytes()};
 }
-long frame = 0;                                            // frames shown so far
+long frame = 0;  // frames shown so far
 Moment lastSwap;
 std::uint64_t countedAllocations = 0;
 
@@ -207,7 +207,8 @@ void frameShown()
 {
     const Moment shown = now();
     ++frame;
-    if (frameRecordCount < std::size(frameRecords)) frameRecords[frameRecordCount++] = {shown - lastSwap, sceneMask};
+    if (frameRecordCount < std::size(frameRecords))
+        frameRecords[frameRecordCount++] = {shown - lastSwap, sceneMask};
     lastSwap = shown;
     if (frame == options.countFrom) allocCounter::start();
     if (frame == options.countFrom + countedFrames) {
@@ -216,7 +217,8 @@ void frameShown()
     }
     if (frame % options.framesPerSecond == 0) sampleHeap(double(frame) / options.framesPerSecond);
     // The production quits by itself after its first frame past 30 seconds.
-    const bool last = elapsedTime > productionSeconds || double(frame) / options.framesPerSecond >= options.untilSeconds;
+    const bool last =
+        elapsedTime > productionSeconds || double(frame) / options.framesPerSecond >= options.untilSeconds;
     if (last) {
         CALLGRIND_DUMP_STATS_AT("frames");  // under callgrind: the frames alone, without the shutdown
         platform::postQuitMessage(0);
@@ -299,12 +301,14 @@ void reportFrames()
             ourHigh = std::max(ourHigh, heapSamples[i].ourBytes);
         }
         constexpr double mib = 1048576.0;
-        say("heap\twhole process: %.2f MiB after start-up; from 1 s to the end between %.2f and %.2f MiB, at the end %.2f MiB\n",
+        say("heap\twhole process: %.2f MiB after start-up; from 1 s to the end between %.2f and %.2f MiB, "
+            "at the end %.2f MiB\n",
             heapSamples[0].bytes / mib, low / mib, high / mib, heapSamples[heapSampleCount - 1].bytes / mib);
         say("heap\twhole process, each second of the timeline (MiB):");
         for (std::size_t i = 0; i < heapSampleCount; ++i) say(" %.2f", heapSamples[i].bytes / mib);
         say("\n");
-        say("heap\tour own code: %.3f MiB after start-up; from 1 s to the end between %.3f and %.3f MiB; peak of the run %.3f MiB\n",
+        say("heap\tour own code: %.3f MiB after start-up; from 1 s to the end between %.3f and %.3f MiB; "
+            "peak of the run %.3f MiB\n",
             heapSamples[0].ourBytes / mib, ourLow / mib, ourHigh / mib, allocCounter::ourPeakHeapBytes() / mib);
     }
     rusage usage{};
