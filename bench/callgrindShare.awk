@@ -33,7 +33,8 @@ function group(object) {
 }
 END {
   for (id in cost) { total += cost[id]; byGroup[group(objects[id])] += cost[id] }
-  printf "%-72s %16s %7s\n", "instructions by who ran them", "Ir", "share"
-  for (g in byGroup) printf "%-72s %16.0f %6.2f%%\n", g, byGroup[g], 100 * byGroup[g] / total
-  printf "%-72s %16.0f\n", "total", total
+  printf "%7s %16s  %s\n", "share", "instructions", "who ran them"
+  for (g in byGroup) printf "%6.2f%% %16.0f  %s\n", 100 * byGroup[g] / total, byGroup[g], g | "sort -rn"
+  close("sort -rn")
+  printf "%7s %16.0f  %s\n", "", total, "in all"
 }
