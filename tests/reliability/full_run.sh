@@ -1,15 +1,16 @@
 # One whole run of the demo, as it ships, to its end: exit code 0, no process or window left,
 # and its resident memory does not grow while it plays. The memory is sampled every second
 # from the end of start-up; the median of the first five samples is compared with the median of
-# the last five. The tolerance, 4 MiB, is for llvmpipe, which compiles and keeps code for each new
-# combination of drawing state it meets, and the flyby that starts late in the run brings new
-# ones (about 2 MiB here); nothing of our own is allocated per frame, and a leak of as little as
-# one layer texture per frame would pass 4 MiB within a second.
+# the last five. The tolerance, 8 MiB, is for what grows once, not per frame: llvmpipe compiles
+# and keeps code for each new combination of drawing state it meets, and a texture's memory is
+# first touched when a scene first shows it (1 to 3 MiB in each of 20 runs here). Nothing of
+# ours is allocated per frame, and a leak of as little as one 640 x 480 layer texture per frame
+# would pass 8 MiB within a second.
 # In the sanitizer build only the run itself is checked: AddressSanitizer keeps freed memory
 # back in quarantine, so there the resident size says nothing about leaks.
 . "$(dirname "$0")/runs.sh"
 
-tolerance_kib=4096
+tolerance_kib=8192
 sanitized=${DEMO_SANITIZED:-0}
 
 run_prepare full
