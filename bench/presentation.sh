@@ -21,23 +21,27 @@ bench_need valgrind
 # Configure again, so that the probe finds valgrind's header and marks its frames for callgrind.
 cmake "$build" >/dev/null && cmake --build "$build" --target demo_probe -j "$(nproc)" >/dev/null
 out=$(mktemp -d)
-frames_instructions() {  # the instructions of the frames of one run: LABEL PROBE-OPTIONS...
+frames_instructions() {  # the frames' instructions, in all and without LLVM: LABEL PROBE-OPTIONS...
   local label=$1
   shift
   valgrind --tool=callgrind --log-file="$out/$label.log" --callgrind-out-file="$out/$label.%p" \
     "$build/demo_probe" frames --fps 2 "$@" >/dev/null 2>"$out/$label.txt"
-  # The probe dumps the frames alone into the first part of its profile.
-  awk '/^totals:/ { print $2 }' "$(ls "$out/$label".*.1 | head -1)"
+  # The probe dumps the frames alone into the first part of its profile. LLVM's share (compiling
+  # the driver's code) moves from run to run with Mesa's on-disk cache, so it is also left out.
+  awk '/^c?ob=/ { split($1, key, "="); if ($0 ~ /libLLVM/) llvmIds[key[2]] = 1; if (key[1] == "ob") llvm = llvmIds[key[2]]; next }
+       /^calls=/ { skip = 1; next }
+       /^[0-9+*-]/ { if (skip) { skip = 0; next } all += $2; if (!llvm) rest += $2 }
+       END { printf "%.0f %.0f\n", all, rest }' "$(ls "$out/$label".*.1 | head -1)"
 }
 echo "== the production's frames (callgrind)"
 for screen in windowed fullscreen; do
   flag=
   [ "$screen" = fullscreen ] && flag=--fullscreen
-  buffered=$(frames_instructions "$screen-buffered" $flag)
-  direct=$(frames_instructions "$screen-direct" $flag --direct)
-  awk -v screen="$screen" -v a="$buffered" -v b="$direct" -v n=61 'BEGIN {
-    printf "%s: with the frame buffer %.1f M instructions a frame, straight into the window %.1f M: the design costs %+.1f%% of the frame\n",
-           screen, a / n / 1e6, b / n / 1e6, 100 * (a - b) / a
+  read -r buffered bufferedRest < <(frames_instructions "$screen-buffered" $flag)
+  read -r direct directRest < <(frames_instructions "$screen-direct" $flag --direct)
+  awk -v screen="$screen" -v a="$buffered" -v b="$direct" -v ar="$bufferedRest" -v br="$directRest" -v n=61 'BEGIN {
+    printf "%s: with the frame buffer %.1f M instructions a frame, straight into the window %.1f M: the design costs %+.1f%% of the frame, %+.1f%% without LLVM compiling\n",
+           screen, a / n / 1e6, b / n / 1e6, 100 * (a - b) / a, 100 * (ar - br) / ar
   }'
 done
 echo "(profiles kept in $out)"
