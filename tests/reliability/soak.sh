@@ -1,7 +1,6 @@
 # Soak: the whole run of full_run.sh (exit code 0, nothing left behind, no memory growth during
-# the run) so many times in a row, stopping at the first failure. Too long for CI; run it by
-# hand before a release, under the test command's environment:
-#   DEMO_BUILD_DIR=build DISPLAY=... LIBGL_ALWAYS_SOFTWARE=1 bash tests/reliability/soak.sh [RUNS]
+# the run) so many times in a row, stopping at the first failure. The test command runs it with
+# 20 runs (`scripts/test -L soak` runs it alone).
 set -u
 runs=${1:-20}
 for run in $(seq "$runs"); do
