@@ -17,7 +17,7 @@ expect_output_in "$prefix/share/applications/kelvador.desktop" "Exec=$prefix/bin
 export SDL_AUDIODRIVER=dummy
 cd /
 demo_start "$prefix/bin/kelvador"
-window=$(demo_window 30)
+window=$(demo_window "" 30) || exit 1
 sleep 1
 demo_key "$window" Escape
 demo_wait 30

@@ -24,16 +24,19 @@ demo_start() {
     demo_pid=$!
 }
 
-# demo_window [SECONDS] : prints the id of the demo's window once it is shown.
+# demo_window [PATTERN] [SECONDS] : prints the id of the program's shown window, once there is
+# one; with a PATTERN (an extended regular expression), of the one whose name matches it.
+# Call it as `window=$(demo_window ...) || exit 1`: on failure it can only end its own subshell.
 demo_window() {
-    local seconds=${1:-20} id
+    local pattern=${1:-} seconds=${2:-20} id by_name=()
+    [ -n "$pattern" ] && by_name=(--all --name "$pattern")
     for _ in $(seq $((seconds * 10))); do
-        id=$(xdotool search --onlyvisible --pid "$demo_pid" 2>/dev/null | head -n 1)
+        id=$(xdotool search --onlyvisible --pid "$demo_pid" "${by_name[@]}" 2>/dev/null | head -n 1)
         [ -n "$id" ] && { echo "$id"; return 0; }
-        kill -0 "$demo_pid" 2>/dev/null || fail "the program ended before its window was shown"
+        kill -0 "$demo_pid" 2>/dev/null || fail "the program ended before its window ${pattern:+named $pattern }was shown"
         sleep 0.1
     done
-    fail "no window within $seconds s"
+    fail "no window ${pattern:+named $pattern }within $seconds s"
 }
 
 # demo_key WINDOW KEY... : types keys into the window, as a user at the keyboard would.
@@ -71,19 +74,6 @@ demo_stop() {
 expect_eq() { [ "$1" = "$2" ] || fail "${3:-value}: expected '$2', got '$1'"; }
 expect_output() { grep -qF -- "$2" "$work_dir/$1" || fail "$1 lacks: $2"; }
 expect_no_output() { ! grep -qF -- "$2" "$work_dir/$1" || fail "$1 should not contain: $2"; }
-
-# demo_window_named PATTERN [SECONDS] : prints the id of the program's shown window whose name
-# matches PATTERN (an extended regular expression), once there is one.
-demo_window_named() {
-    local pattern=$1 seconds=${2:-20} id
-    for _ in $(seq $((seconds * 10))); do
-        id=$(xdotool search --all --onlyvisible --pid "$demo_pid" --name "$pattern" 2>/dev/null | head -n 1)
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        kill -0 "$demo_pid" 2>/dev/null || fail "the program ended before a window named $pattern was shown"
-        sleep 0.1
-    done
-    fail "no window named $pattern within $seconds s"
-}
 
 # demo_has_window_named PATTERN : whether the program shows a window whose name matches now.
 demo_has_window_named() {

@@ -5,7 +5,7 @@ export SDL_AUDIODRIVER=disk
 export SDL_DISKAUDIOFILE="$work_dir/audio.raw"
 
 demo_start
-demo_window >/dev/null
+demo_window >/dev/null || exit 1
 demo_wait 90
 expect_eq "$demo_exit" 0 "exit code after the 30 seconds"
 

@@ -24,13 +24,13 @@ expect_no_demo_window() {
 
 # Escape leaves the dialog open; Enter presses start: fullscreen 640 × 480 with the defaults.
 demo_start "$program"
-dialog=$(demo_window_named "$dialog_name") || exit 1
+dialog=$(demo_window "$dialog_name") || exit 1
 expect_eq "$(xdotool getwindowgeometry "$dialog" | grep -o 'Geometry: .*')" "Geometry: 392x296" "dialog size"
 demo_key "$dialog" Escape
 sleep 0.5
 demo_has_window_named "$dialog_name" || fail "Escape closed the dialog"
 demo_key "$dialog" Return
-window=$(demo_window_named "$demo_name") || exit 1
+window=$(demo_window "$demo_name") || exit 1
 demo_has_window_named "$dialog_name" && fail "the dialog is still shown beside the demo's window"
 expect_eq "$(xdotool getwindowname "$window")" "(demo) -- [640x480^32^16]" "title after Enter"
 demo_key "$window" Escape
@@ -41,9 +41,9 @@ expect_eq "$demo_exit" 0 "exit code after Enter and Escape"
 # Sound, the arrow keys go on through the group to 640x480 and 800x600, checking each radio
 # button they reach, and Enter presses start: a window of 800 × 600 with the frame rate.
 demo_start "$program"
-dialog=$(demo_window_named "$dialog_name") || exit 1
+dialog=$(demo_window "$dialog_name") || exit 1
 demo_key "$dialog" Tab Tab Tab space Tab Down Down Return
-window=$(demo_window_named "$demo_name") || exit 1
+window=$(demo_window "$demo_name") || exit 1
 expect_eq "$(xdotool getwindowgeometry "$window" | grep -o 'Geometry: .*')" "Geometry: 800x600" "window size"
 title_pattern='^\(demo\) -- \[800x600\^32\^16\] \[fps: *[0-9]+\.[0-9]{2}\]$'
 for _ in $(seq 50); do
@@ -58,14 +58,14 @@ expect_eq "$demo_exit" 0 "exit code of the windowed demo"
 
 # A click on abort, and the close box: exit code 1 and no window.
 demo_start "$program"
-dialog=$(demo_window_named "$dialog_name") || exit 1
+dialog=$(demo_window "$dialog_name") || exit 1
 demo_click "$dialog" $(control_centre 204 140 50 14)
 expect_no_demo_window
 demo_wait 20
 expect_eq "$demo_exit" 1 "exit code after abort"
 
 demo_start "$program"
-dialog=$(demo_window_named "$dialog_name") || exit 1
+dialog=$(demo_window "$dialog_name") || exit 1
 demo_close "$dialog"
 expect_no_demo_window
 demo_wait 20

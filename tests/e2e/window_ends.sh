@@ -4,7 +4,7 @@
 export SDL_AUDIODRIVER=dummy
 
 demo_start
-window=$(demo_window)
+window=$(demo_window) || exit 1
 demo_key "$window" a space
 sleep 0.5
 kill -0 "$demo_pid" 2>/dev/null || fail "a key other than Escape ended the demo"
@@ -13,7 +13,7 @@ demo_wait 20
 expect_eq "$demo_exit" 0 "exit code after Escape"
 
 demo_start
-window=$(demo_window)
+window=$(demo_window) || exit 1
 demo_close "$window"
 demo_wait 20
 expect_eq "$demo_exit" 0 "exit code after the close box"
