@@ -7,6 +7,9 @@
 
 box_log_library=$build_dir/tests/boxLog.so
 [ -f "$box_log_library" ] || fail "$box_log_library is not built"
+# In the sanitizer build the recorder is preloaded ahead of AddressSanitizer's runtime, which is
+# harmless here (it only wraps the box call) but refused unless the order check is off.
+[ "${DEMO_SANITIZED:-0}" = 1 ] && export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0
 no_init='This command failed because FSOUND_Init was not called'
 
 # name | what is done to the soundtrack | audio driver variables | the boxes, in order
