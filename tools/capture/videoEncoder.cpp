@@ -1,5 +1,6 @@
-// The ffmpeg child runs with an argument vector, never through a shell, so no file name can
-// change what it does.
+// The ffmpeg child runs with an argument vector, never through a shell, and every file name goes
+// to it behind "file:", so no name can change what it does: not through the shell, not read as
+// an option ("-y.mp4"), not as another protocol ("http:…").
 
 #include "tools/capture/videoEncoder.h"
 
@@ -41,10 +42,10 @@ bool VideoEncoder::start(const std::string& path, unsigned width, unsigned heigh
     std::vector<std::string> arguments = {"ffmpeg", "-hide_banner", "-loglevel", "error", "-nostdin", "-y",
                                           "-f", "rawvideo", "-pix_fmt", "rgb24", "-s", size, "-r", rate, "-i", "-"};
     if (!audioPath.empty())
-        arguments.insert(arguments.end(), {"-ss", audioStart, "-i", audioPath, "-map", "0:v:0", "-map", "1:a:0",
+        arguments.insert(arguments.end(), {"-ss", audioStart, "-i", "file:" + audioPath, "-map", "0:v:0", "-map", "1:a:0",
                                            "-c:a", "aac", "-b:a", "192k", "-shortest"});
     arguments.insert(arguments.end(), {"-c:v", "libx264", "-preset", "medium", "-crf", "18", "-pix_fmt", "yuv420p",
-                                       "-movflags", "+faststart", "-f", "mp4", partialPath_});
+                                       "-movflags", "+faststart", "-f", "mp4", "file:" + partialPath_});
     std::vector<char*> argv;
     for (auto& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
