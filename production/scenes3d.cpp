@@ -47,17 +47,13 @@ void deformMesh(Object3D& object, float fx, float fz)
 void drawUnitQuad()
 {
     glBindTexture(GL_TEXTURE_2D, illumTexture);
-    glBegin(GL_QUADS);
     glNormal3f(0, 0, 1);
-    glTexCoord2f(0, 0);
-    glVertex3f(-1, -1, 0);
-    glTexCoord2f(1, 0);
-    glVertex3f(1, -1, 0);
-    glTexCoord2f(1, 1);
-    glVertex3f(1, 1, 0);
-    glTexCoord2f(0, 1);
-    glVertex3f(-1, 1, 0);
-    glEnd();
+    drawQuad({
+        {0, 0, -1, -1, 0},
+        {1, 0, 1, -1, 0},
+        {1, 1, 1, 1, 0},
+        {0, 1, -1, 1, 0},
+    });
 }
 
 void MeshWobble()
