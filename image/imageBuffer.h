@@ -22,9 +22,10 @@ bool imageBytes(std::uint64_t width, std::uint64_t height, std::uint64_t bytesPe
                 std::size_t& bytes);
 
 // Releases the buffer the loader holds, then gives it a buffer of height rows of rowBytes for a
-// width × height image (at least one byte, so an empty image still has one). The buffer is not cleared: the reader writes every byte, as
-// zeros where the file runs short. When the size is refused or cannot be allocated, writes a
-// console line with the reader's tag and returns null, leaving pixels none.
+// width × height image (at least one byte, so an empty image still has one). The buffer is not
+// cleared: the reader writes every byte, as zeros where the file runs short. When the size is
+// refused or cannot be allocated, writes a console line with the reader's tag and returns null,
+// leaving pixels none.
 unsigned char* allocatePixels(ImageLoader& loader, std::uint64_t width, std::uint64_t height,
                               std::uint64_t rowBytes, const char* tag);
 

@@ -170,19 +170,19 @@ void presentFrameBuffer(const GLContext& context)
     gl.bindFramebuffer(GL_FRAMEBUFFER, context.frameBuffer);
 }
 
-}  // namespace
-
-Window* mainWindowOrNull() { return backend().window.sdlWindow ? &backend().window : nullptr; }
-WindowProc windowProcOrNull() { return backend().windowProc; }
-
 // Whether SDL fell back to drawing nowhere, which it does when no display answers.
-static bool videoFellBack()
+bool videoFellBack()
 {
     const char* driver = SDL_GetCurrentVideoDriver();
     const char* requested = SDL_getenv("SDL_VIDEODRIVER");
     return driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) &&
            !(requested && SDL_strcmp(requested, driver) == 0);
 }
+
+}  // namespace
+
+Window* mainWindowOrNull() { return backend().window.sdlWindow ? &backend().window : nullptr; }
+WindowProc windowProcOrNull() { return backend().windowProc; }
 
 bool registerWindowClass(WindowProc proc)
 {
