@@ -15,16 +15,8 @@ bench_setup() {
   cmake --build "$build" --target "$@" -j "$(nproc)" >&2
 
   # Our own X server, so that fullscreen means the same screen size on every machine.
-  local number
-  for number in $(seq 140 180); do
-    [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ] || break
-  done
-  Xvfb ":$number" -screen 0 "${screen}x24" -nolisten tcp >/dev/null 2>&1 &
-  bench_xvfb=$!
-  trap 'kill $bench_xvfb 2>/dev/null' EXIT
-  export DISPLAY=":$number"
-  for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-  xdpyinfo >/dev/null 2>&1 || { echo "the virtual X server did not start" >&2; exit 1; }
+  . "$root/scripts/virtualDisplay.sh"
+  start_virtual_display "$screen"
   export LIBGL_ALWAYS_SOFTWARE=1
   export SDL_AUDIODRIVER=dummy  # no sound device here; the mixer still decodes and mixes
   cd "$root"
