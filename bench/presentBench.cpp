@@ -15,6 +15,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "bench/moment.h"
 #include "platform/events.h"
 #include "platform/seam.h"
 #include "platform/window.h"
@@ -24,13 +25,6 @@ extern "C" void* __real_SDL_GL_GetProcAddress(const char* name);
 namespace {
 
 bool drawIntoWindow = false;
-
-double processSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) + now.tv_nsec / 1e9;
-}
 
 long ignoreMessages(platform::Window*, const platform::Message&) { return 0; }
 
@@ -50,11 +44,11 @@ void present(benchmark::State& state, bool fullscreen, bool direct)
     platform::Message message;
     for (auto _ : state) {
         while (platform::peekMessage(message)) {}
-        const double began = processSeconds();
+        const double beganMs = clockMs(CLOCK_PROCESS_CPUTIME_ID);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         platform::swapBuffers(surface);
         glFinish();
-        state.SetIterationTime(processSeconds() - began);
+        state.SetIterationTime((clockMs(CLOCK_PROCESS_CPUTIME_ID) - beganMs) / 1e3);
     }
 
     platform::makeCurrent(surface, nullptr);

@@ -28,12 +28,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "bench/allocCounter.h"
+#include "bench/moment.h"
 #include "core/demoSystem.h"
 #include "image/imageLoader.h"
 #include "object3d/object3d.h"
@@ -82,27 +82,6 @@ struct Options {
 Options options;
 
 std::FILE* reportFile = stderr;
-
-double readMs(clockid_t clock)
-{
-    timespec now{};
-    clock_gettime(clock, &now);
-    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-}
-
-double nowMs() { return readMs(CLOCK_MONOTONIC); }
-
-// A moment on the wall clock and on the process's processor clock (all threads): on a shared
-// machine the processor time is the steadier of the two.
-struct Moment {
-    double wallMs = 0;
-    double cpuMs = 0;
-};
-
-Moment now() { return {nowMs(), readMs(CLOCK_PROCESS_CPUTIME_ID)}; }
-
-Moment operator-(const Moment& a, const Moment& b) { return {a.wallMs - b.wallMs, a.cpuMs - b.cpuMs}; }
-Moment operator+(const Moment& a, const Moment& b) { return {a.wallMs + b.wallMs, a.cpuMs + b.cpuMs}; }
 
 void say(const char* format, ...)
 {

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/moment.h"
+
 namespace {
 
 // Per phase, the wall-clock and the processor milliseconds of each run; for the floor's phases
@@ -29,13 +31,6 @@ struct PhaseSamples {
     std::vector<double> loopCpuMs;
 };
 using Samples = std::map<std::string, PhaseSamples>;
-
-double nowMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-}
 
 double median(std::vector<double> values)
 {
@@ -53,7 +48,7 @@ bool runOnce(const std::vector<const char*>& command, Samples& samples, std::vec
     int report[2];
     if (pipe(report) != 0) return false;
     char launched[32];
-    std::snprintf(launched, sizeof launched, "%.3f", nowMs());
+    std::snprintf(launched, sizeof launched, "%.3f", clockMs(CLOCK_MONOTONIC));
     const pid_t child = fork();
     if (child == 0) {
         if (report[0] != 3) close(report[0]);
@@ -93,11 +88,6 @@ bool runOnce(const std::vector<const char*>& command, Samples& samples, std::vec
     waitpid(child, &status, 0);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
-
-struct Moment {
-    double wallMs = 0;
-    double cpuMs = 0;
-};
 
 std::string ratio(double ours, double floor)
 {
@@ -149,10 +139,8 @@ int main(int argc, char** argv)
         const PhaseSamples& least = fixed ? mine : floor[name];
         const Moment first{median(least.wallMs), median(least.cpuMs)};
         const Moment loop{median(least.loopWallMs), median(least.loopCpuMs)};
-        floorTotal.wallMs += first.wallMs;
-        floorTotal.cpuMs += first.cpuMs;
-        loopTotal.wallMs += loop.wallMs;
-        loopTotal.cpuMs += loop.cpuMs;
+        floorTotal = floorTotal + first;
+        loopTotal = loopTotal + loop;
         const double cpu = median(mine.cpuMs);
         std::printf("%-48s %8.2f %8.2f %8.2f %8.2f %6s %8.2f %6s%s\n", name.c_str(), median(mine.wallMs),
                     first.wallMs, cpu, first.cpuMs, ratio(cpu, first.cpuMs).c_str(), loop.cpuMs,

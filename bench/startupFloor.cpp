@@ -21,9 +21,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <iterator>
 #include <vector>
+
+#include "bench/moment.h"
 
 namespace {
 
@@ -31,26 +32,7 @@ constexpr int repeats = 5;
 
 std::FILE* reportFile = stderr;
 
-double readMs(clockid_t clock)
-{
-    timespec now{};
-    clock_gettime(clock, &now);
-    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-}
-
-// A moment on the wall clock and on the process's processor clock (all threads).
-struct Moment {
-    double wallMs = 0;
-    double cpuMs = 0;
-};
-
-Moment now() { return {readMs(CLOCK_MONOTONIC), readMs(CLOCK_PROCESS_CPUTIME_ID)}; }
-
-Moment since(const Moment& began)
-{
-    const Moment end = now();
-    return {end.wallMs - began.wallMs, end.cpuMs - began.cpuMs};
-}
+Moment since(const Moment& began) { return now() - began; }
 
 // The work done the first time in the process (as a start-up does it: cold caches, fresh memory)
 // and, where it is repeated, its median in the tight loop.
