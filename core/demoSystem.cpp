@@ -95,6 +95,17 @@ void DemoSystem::setupProjection()
     glLoadIdentity();
 }
 
+void DemoSystem::setupInitialState()
+{
+    setupProjection();
+    glClearColor(0, 0, 0, 1);
+    glShadeModel(GL_SMOOTH);
+    glClearDepth(1.0);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+}
+
 int DemoSystem::run()
 {
     if (showCommandLineHelp(appParameters) == 1) return 1;
@@ -127,13 +138,7 @@ int DemoSystem::run()
         return failWith("Could not make OpenGL context active!");
     platform::showWindow(mainWindow);
 
-    setupProjection();
-    glClearColor(0, 0, 0, 1);
-    glShadeModel(GL_SMOOTH);
-    glClearDepth(1.0);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+    setupInitialState();
 
     frameTimer.readFrequency();
     startUpCallback(appTitle);

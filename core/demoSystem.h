@@ -44,6 +44,8 @@ public:
     bool setupPixelFormat();
     bool enterFullscreenMode();
     void setupProjection();
+    // The projection and the OpenGL state that every production starts from.
+    void setupInitialState();
 
     char* messageBuffer;  // scratch for every text the core formats
     std::int32_t showSetupDialog;

@@ -74,13 +74,7 @@ ProductionTest::ProductionTest()
         gl.emplace(width, height);
     }
     if (!ready()) return;
-    // The state the demo system leaves before the start-up.
-    demoSystem->setupProjection();
-    glClearColor(0, 0, 0, 1);
-    glShadeModel(GL_SMOOTH);
-    glClearDepth(1.0);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
+    demoSystem->setupInitialState();
     platform::seam::setCounter(counterTicks, ticksPerSecond);
 }
 
