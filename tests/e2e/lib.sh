@@ -10,10 +10,17 @@ trap 'demo_stop; rm -rf "$work_dir"' EXIT
 
 fail() {
     echo "FAIL: $*" >&2
-    for f in "$work_dir"/stdout "$work_dir"/stderr; do
+    show_output "$work_dir"
+    exit 1
+}
+
+# show_output FOLDER : the last lines of the stdout and stderr files in FOLDER, on stderr.
+show_output() {
+    local f
+    for f in "$1"/stdout "$1"/stderr; do
         [ -s "$f" ] && { echo "--- ${f##*/} (last lines):" >&2; tail -n 20 "$f" >&2; }
     done
-    exit 1
+    return 0
 }
 
 # demo_start [PROGRAM] : starts the program (default: the demo) in the current directory, with

@@ -91,11 +91,9 @@ runs_wait() {
 }
 
 run_fail() {
-    local dir=$work_dir/$1 f; shift
-    echo "FAIL ($(basename "$dir")): $*" >&2
-    for f in "$dir"/stdout "$dir"/stderr; do
-        [ -s "$f" ] && { echo "--- ${f##*/} (last lines):" >&2; tail -n 20 "$f" >&2; }
-    done
+    local name=$1; shift
+    echo "FAIL ($name): $*" >&2
+    show_output "$work_dir/$name"
     exit 1
 }
 
