@@ -41,10 +41,7 @@ const Picture illumPng{"illum.png", 256, 256, 3, Look::lightMap};
 const Picture largeBmp{"large.bmp", 1024, 1024, 3, Look::photo};
 const Picture largeTga{"large.tga", 1024, 1024, 4, Look::photo};
 
-unsigned char toByte(double value)
-{
-    return static_cast<unsigned char>(std::clamp(value, 0.0, 255.0));
-}
+unsigned char toByte(double value) { return static_cast<unsigned char>(std::clamp(value, 0.0, 255.0)); }
 
 // Top row first, channels R, G, B (, A).
 std::vector<unsigned char> makePixels(const Picture& picture)
@@ -63,8 +60,7 @@ std::vector<unsigned char> makePixels(const Picture& picture)
                 for (int c = 0; c < 3; ++c) {
                     rgb[c] = 128 + 60 * std::sin(x * 0.013 + c) * std::cos(y * 0.021) +
                              40 * std::sin((x + y) * 0.05 + 2 * c) + int(nextGrain() >> 29) - 4;
-                    if (patch)
-                        rgb[c] = 255 - rgb[c];
+                    if (patch) rgb[c] = 255 - rgb[c];
                 }
             } else if (picture.look == Look::lettering) {
                 // A colour ramp shown through blocky glyphs with soft edges; clear elsewhere.
@@ -86,8 +82,7 @@ std::vector<unsigned char> makePixels(const Picture& picture)
             }
             for (double channel : rgb)
                 pixels.push_back(toByte(channel));
-            if (picture.channels == 4)
-                pixels.push_back(toByte(alpha));
+            if (picture.channels == 4) pixels.push_back(toByte(alpha));
         }
     return pixels;
 }
@@ -95,8 +90,7 @@ std::vector<unsigned char> makePixels(const Picture& picture)
 std::FILE* openForWriting(const std::string& path)
 {
     std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        throw std::runtime_error("cannot write " + path);
+    if (!file) throw std::runtime_error("cannot write " + path);
     return file;
 }
 
@@ -131,12 +125,11 @@ void writePng(const std::string& path, const Picture& picture)
     std::FILE* file = openForWriting(path);
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png)))
-        throw std::runtime_error("libpng could not write " + path);
+    if (setjmp(png_jmpbuf(png))) throw std::runtime_error("libpng could not write " + path);
     png_init_io(png, file);
     png_set_IHDR(png, info, picture.width, picture.height, 8,
-                 picture.channels == 4 ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+                 picture.channels == 4 ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     for (int y = 0; y < picture.height; ++y)
         png_write_row(png, pixels.data() + std::size_t(y) * picture.width * picture.channels);
@@ -161,8 +154,7 @@ std::vector<unsigned char> bottomUpBgr(const Picture& picture)
         for (std::size_t i = 0; i < rowBytes; i += picture.channels) {
             const unsigned char* p = &pixels[y * rowBytes + i];
             stored.insert(stored.end(), {p[2], p[1], p[0]});
-            if (picture.channels == 4)
-                stored.push_back(p[3]);
+            if (picture.channels == 4) stored.push_back(p[3]);
         }
     return stored;
 }
@@ -177,7 +169,7 @@ void writeBytes(const std::string& path, const std::vector<unsigned char>& bytes
 void writeBmp(const std::string& path, const Picture& picture)
 {
     std::vector<unsigned char> bytes(54, 0);
-    const std::vector<unsigned char> stored = bottomUpBgr(picture); // rows of 3072 bytes: no padding
+    const std::vector<unsigned char> stored = bottomUpBgr(picture);  // rows of 3072 bytes: no padding
     bytes[0] = 'B';
     bytes[1] = 'M';
     putLittleEndian(bytes, 2, static_cast<std::uint32_t>(54 + stored.size()), 4);
@@ -198,7 +190,7 @@ void writeTga(const std::string& path, const Picture& picture)
     putLittleEndian(bytes, 12, picture.width, 2);
     putLittleEndian(bytes, 14, picture.height, 2);
     bytes[16] = 32;
-    bytes[17] = 8; // 8 alpha bits, bottom-left origin
+    bytes[17] = 8;  // 8 alpha bits, bottom-left origin
     const std::vector<unsigned char> stored = bottomUpBgr(picture);
     bytes.insert(bytes.end(), stored.begin(), stored.end());
     const char footer[26] = "\0\0\0\0\0\0\0\0TRUEVISION-XFILE.";
@@ -211,8 +203,7 @@ public:
     PictureFolder()
     {
         std::string pattern = (std::filesystem::temp_directory_path() / "imagebenchXXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            throw std::runtime_error("cannot make a temporary folder");
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
         folder = pattern;
         writeJpeg(path(flybyJpeg), flybyJpeg);
         writePng(path(titlePng), titlePng);
@@ -302,6 +293,6 @@ BENCHMARK_CAPTURE(stbImage, bmp_24_1024x1024, largeBmp)->Unit(benchmark::kMicros
 BENCHMARK_CAPTURE(ours, tga_32_1024x1024, largeTga)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(stbImage, tga_32_1024x1024, largeTga)->Unit(benchmark::kMicrosecond);
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

@@ -119,7 +119,8 @@ void startUpTimed(char* title)
 void reportStartUp(const Moment& firstFrame)
 {
     Moment inPhases;
-    for (const Phase& phase : phases) inPhases = inPhases + phase.took;
+    for (const Phase& phase : phases)
+        inPhases = inPhases + phase.took;
     const Moment launched = launchedMs ? Moment{*launchedMs, 0} : atMain;
     std::vector<Phase> all;
     if (launchedMs) all.push_back({"process start to main (loading libraries)", atMain - launched});
@@ -186,8 +187,7 @@ void frameShown()
 {
     const Moment shown = now();
     ++frame;
-    if (frameRecordCount < std::size(frameRecords))
-        frameRecords[frameRecordCount++] = {shown - lastSwap, sceneMask};
+    if (frameRecordCount < std::size(frameRecords)) frameRecords[frameRecordCount++] = {shown - lastSwap, sceneMask};
     lastSwap = shown;
     if (frame == options.countFrom) allocCounter::start();
     if (frame == options.countFrom + countedFrames) {
@@ -217,7 +217,8 @@ Stats statsOf(std::vector<double> ms)
     if (ms.empty()) return stats;
     std::sort(ms.begin(), ms.end());
     double sum = 0;
-    for (double value : ms) sum += value;
+    for (double value : ms)
+        sum += value;
     stats.meanMs = sum / ms.size();
     stats.medianMs = ms[ms.size() / 2];
     stats.p99Ms = ms[std::min(ms.size() - 1, std::size_t(std::ceil(ms.size() * 0.99)) - 1)];
@@ -284,7 +285,8 @@ void reportFrames()
             "at the end %.2f MiB\n",
             heapSamples[0].bytes / mib, low / mib, high / mib, heapSamples[heapSampleCount - 1].bytes / mib);
         say("heap\twhole process, each second of the timeline (MiB):");
-        for (std::size_t i = 0; i < heapSampleCount; ++i) say(" %.2f", heapSamples[i].bytes / mib);
+        for (std::size_t i = 0; i < heapSampleCount; ++i)
+            say(" %.2f", heapSamples[i].bytes / mib);
         say("\n");
         say("heap\tour own code: %.3f MiB after start-up; from 1 s to the end between %.3f and %.3f MiB; "
             "peak of the run %.3f MiB\n",
@@ -318,13 +320,18 @@ Options parse(int argc, char** argv)
     for (int i = 2; i < argc; ++i) {
         const std::string option = argv[i];
         const bool valued = i + 1 < argc;
-        if (option == "--fullscreen") parsed.fullscreen = true;
-        else if (option == "--direct") parsed.direct = true;
+        if (option == "--fullscreen")
+            parsed.fullscreen = true;
+        else if (option == "--direct")
+            parsed.direct = true;
         else if (option == "--fps" && valued)
             parsed.framesPerSecond = unsigned(std::clamp(std::atoi(argv[++i]), 1, int(maxFramesPerSecond)));
-        else if (option == "--count-from" && valued) parsed.countFrom = std::max(1L, std::atol(argv[++i]));
-        else if (option == "--until" && valued) parsed.untilSeconds = std::atof(argv[++i]);
-        else usage();
+        else if (option == "--count-from" && valued)
+            parsed.countFrom = std::max(1L, std::atol(argv[++i]));
+        else if (option == "--until" && valued)
+            parsed.untilSeconds = std::atof(argv[++i]);
+        else
+            usage();
     }
     return parsed;
 }

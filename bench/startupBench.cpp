@@ -121,12 +121,13 @@ int main(int argc, char** argv)
         }
     }
 
-    std::printf("Start-up, process start to first frame presented: medians of %d runs, in ms.\n"
-                "wall: elapsed time; CPU: processor time of the process, all its threads (the steadier one on\n"
-                "a shared machine). floor: the same work done alone (startup_floor), the first time in its\n"
-                "process as a start-up does it; loop: its median in a tight loop, where the caches are warm\n"
-                "and the memory is reused (pictures and bolts only).\n\n",
-                runs);
+    std::printf(
+        "Start-up, process start to first frame presented: medians of %d runs, in ms.\n"
+        "wall: elapsed time; CPU: processor time of the process, all its threads (the steadier one on\n"
+        "a shared machine). floor: the same work done alone (startup_floor), the first time in its\n"
+        "process as a start-up does it; loop: its median in a tight loop, where the caches are warm\n"
+        "and the memory is reused (pictures and bolts only).\n\n",
+        runs);
     std::printf("%-48s %8s %8s %8s %8s %6s %8s %6s\n", "phase", "wall", "floor", "CPU", "floor", "ratio", "loop",
                 "ratio");
     Moment floorTotal, loopTotal;
@@ -142,10 +143,11 @@ int main(int argc, char** argv)
         floorTotal = floorTotal + first;
         loopTotal = loopTotal + loop;
         const double cpu = median(mine.cpuMs);
-        std::printf("%-48s %8.2f %8.2f %8.2f %8.2f %6s %8.2f %6s%s\n", name.c_str(), median(mine.wallMs),
-                    first.wallMs, cpu, first.cpuMs, ratio(cpu, first.cpuMs).c_str(), loop.cpuMs,
-                    ratio(cpu, loop.cpuMs).c_str(),
-                    fixed ? "  (the production's drawing)" : alone ? "" : "  (nothing alone)");
+        std::printf("%-48s %8.2f %8.2f %8.2f %8.2f %6s %8.2f %6s%s\n", name.c_str(), median(mine.wallMs), first.wallMs,
+                    cpu, first.cpuMs, ratio(cpu, first.cpuMs).c_str(), loop.cpuMs, ratio(cpu, loop.cpuMs).c_str(),
+                    fixed   ? "  (the production's drawing)"
+                    : alone ? ""
+                            : "  (nothing alone)");
     }
     const double wall = median(ours["total"].wallMs), cpu = median(ours["total"].cpuMs);
     std::printf("\n%-48s %8.2f %8.2f %8.2f %8.2f %6s %8.2f %6s\n", "start-up total", wall, floorTotal.wallMs, cpu,

@@ -79,7 +79,8 @@ bool decodePng(const char* path, GLuint texture)
     const int channels = png_get_channels(png, info);
     pixels.resize(std::size_t(width) * height * channels);
     rows.resize(height);
-    for (int y = 0; y < height; ++y) rows[y] = &pixels[std::size_t(height - 1 - y) * width * channels];
+    for (int y = 0; y < height; ++y)
+        rows[y] = &pixels[std::size_t(height - 1 - y) * width * channels];
     png_read_image(png, rows.data());
     png_destroy_read_struct(&png, &info, nullptr);
     std::fclose(file);
@@ -191,7 +192,8 @@ int main()
 
     std::vector<unsigned char> bolt(256 * 32 * 4, 0);
     const Repeated bolts = repeat([&] {
-        for (int i = 0; i < boltCount; ++i) upload(textures[std::size(pictures) + i], 256, 32, true, bolt.data());
+        for (int i = 0; i < boltCount; ++i)
+            upload(textures[std::size(pictures) + i], 256, 32, true, bolt.data());
     });
     say("bolts", bolts.first, bolts.median);
     std::fflush(reportFile);

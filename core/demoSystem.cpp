@@ -176,16 +176,13 @@ int DemoSystem::run()
 long windowProc(platform::Window*, const platform::Message& message)
 {
     switch (message.kind) {
-    case platform::MessageKind::Close:
-        platform::postQuitMessage(0);
-        return 0;
+    case platform::MessageKind::Close: platform::postQuitMessage(0); return 0;
     case platform::MessageKind::KeyDown:
     case platform::MessageKind::KeyUp:
         // Every key is swallowed; only Escape does something.
         if (message.key == platform::Key::Escape) platform::postQuitMessage(0);
         return 0;
-    default:
-        return 0;
+    default: return 0;
     }
 }
 

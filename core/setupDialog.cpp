@@ -70,18 +70,16 @@ void abortSetup()
 long setupDialogProc(platform::Dialog* dialog, platform::DialogMessage message, int controlId)
 {
     switch (message) {
-    case platform::DialogMessage::Init:
-        setInitialChecks(dialog);
-        break;
+    case platform::DialogMessage::Init: setInitialChecks(dialog); break;
     case platform::DialogMessage::Command:
-        if (controlId == setupControl::startButton) startWithChoices(dialog);
-        else if (controlId == setupControl::abortButton) abortSetup();
+        if (controlId == setupControl::startButton)
+            startWithChoices(dialog);
+        else if (controlId == setupControl::abortButton)
+            abortSetup();
         else if (controlId == setupControl::aboutButton)
             platform::showDialogMessageBox(dialog, "About", aboutText, platform::MessageIcon::Information);
         break;
-    case platform::DialogMessage::Close:
-        abortSetup();
-        break;
+    case platform::DialogMessage::Close: abortSetup(); break;
     }
     return 0;
 }

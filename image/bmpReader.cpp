@@ -13,7 +13,7 @@ namespace {
 
 constexpr std::uint32_t headerBytes = 14 + 40;
 
-} // namespace
+}  // namespace
 
 void ImageLoader::readBmp(std::FILE* file, int slot)
 {
@@ -27,11 +27,10 @@ void ImageLoader::readBmp(std::FILE* file, int slot)
     const std::uint16_t fileBits = le16(header + 28);
     const std::uint32_t compression = le32(header + 30);
 
-    std::printf("(bmp) filesize: %d, width: %d, height: %d, bpp: %d\n",
-                static_cast<int>(fileSize), fileWidth, fileHeight, fileBits);
+    std::printf("(bmp) filesize: %d, width: %d, height: %d, bpp: %d\n", static_cast<int>(fileSize), fileWidth,
+                fileHeight, fileBits);
     if (fileBits != 24 || compression != 0) {
-        std::printf("(bmp) format not supported, bpp: %d, compression: %d\n", fileBits,
-                    static_cast<int>(compression));
+        std::printf("(bmp) format not supported, bpp: %d, compression: %d\n", fileBits, static_cast<int>(compression));
         return;
     }
     // A negative height means the rows are stored top first; a negative width means nothing.
@@ -43,13 +42,11 @@ void ImageLoader::readBmp(std::FILE* file, int slot)
     const std::uint32_t columns = static_cast<std::uint32_t>(fileWidth);
     const std::uint32_t rows = static_cast<std::uint32_t>(topDown ? -fileHeight : fileHeight);
     unsigned char* buffer = allocatePixels(*this, columns, rows, columns * 3ull, "bmp");
-    if (!buffer)
-        return;
+    if (!buffer) return;
     width = columns;
     height = rows;
     bitsPerPixel = 24;
-    if (columns == 0 || rows == 0)
-        return;
+    if (columns == 0 || rows == 0) return;
 
     // Old writers leave the offset at zero; the pixels then follow the two headers.
     bool dataLeft = seekFromStart(file, pixelOffset >= headerBytes ? pixelOffset : headerBytes);
@@ -59,8 +56,7 @@ void ImageLoader::readBmp(std::FILE* file, int slot)
         // The stored rows are the buffer's rows: one read, far fewer system calls than a read
         // per row.
         const std::size_t got = dataLeft ? readOrZero(file, buffer, rowBytes * rows) : 0;
-        if (!dataLeft)
-            std::memset(buffer, 0, rowBytes * rows);
+        if (!dataLeft) std::memset(buffer, 0, rowBytes * rows);
         swapRedBlue(buffer, (got + 2) / 3, 3);
         for (std::uint32_t r = 0; r < rows; ++r)
             reportProgress(*this, r, rows, slot);
@@ -73,8 +69,7 @@ void ImageLoader::readBmp(std::FILE* file, int slot)
         if (dataLeft) {
             dataLeft = readOrZero(file, row, rowBytes) == rowBytes;
             unsigned char pad[4];
-            if (dataLeft && padBytes > 0)
-                std::fread(pad, 1, padBytes, file);
+            if (dataLeft && padBytes > 0) std::fread(pad, 1, padBytes, file);
             swapRedBlue(row, columns, 3);
         } else {
             std::memset(row, 0, rowBytes);

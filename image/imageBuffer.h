@@ -18,25 +18,22 @@ inline std::uint64_t maxImageBytes = std::uint64_t(1) << 30;
 
 // The buffer size of a width × height image, false when the product overflows or passes
 // maxImageBytes.
-bool imageBytes(std::uint64_t width, std::uint64_t height, std::uint64_t bytesPerPixel,
-                std::size_t& bytes);
+bool imageBytes(std::uint64_t width, std::uint64_t height, std::uint64_t bytesPerPixel, std::size_t& bytes);
 
 // Releases the buffer the loader holds, then gives it a buffer of height rows of rowBytes for a
 // width × height image (at least one byte, so an empty image still has one). The buffer is not
 // cleared: the reader writes every byte, as zeros where the file runs short. When the size is
 // refused or cannot be allocated, writes a console line with the reader's tag and returns null,
 // leaving pixels none.
-unsigned char* allocatePixels(ImageLoader& loader, std::uint64_t width, std::uint64_t height,
-                              std::uint64_t rowBytes, const char* tag);
+unsigned char* allocatePixels(ImageLoader& loader, std::uint64_t width, std::uint64_t height, std::uint64_t rowBytes,
+                              const char* tag);
 
 // Frees the loader's buffer, leaving pixels none.
 void releasePixels(ImageLoader& loader);
 
 // Refusals that never allocate: each releases the loader's buffer and writes its console line.
-void refuseTooLarge(ImageLoader& loader, std::uint64_t width, std::uint64_t height,
-                    const char* tag);
-void refuseLargerThanFile(ImageLoader& loader, std::uint64_t width, std::uint64_t height,
-                          const char* tag);
+void refuseTooLarge(ImageLoader& loader, std::uint64_t width, std::uint64_t height, const char* tag);
+void refuseLargerThanFile(ImageLoader& loader, std::uint64_t width, std::uint64_t height, const char* tag);
 
 // Reads up to count bytes and zeroes what the file did not deliver; returns the bytes read.
 std::size_t readOrZero(std::FILE* file, void* buffer, std::size_t count);
@@ -51,10 +48,7 @@ bool seekFromStart(std::FILE* file, std::uint64_t offset);
 // Moves forward by count bytes, stopping at the end of the file.
 void skipForward(std::FILE* file, std::uint64_t count);
 
-inline std::uint16_t le16(const unsigned char* p)
-{
-    return static_cast<std::uint16_t>(p[0] | p[1] << 8);
-}
+inline std::uint16_t le16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
 
 inline std::uint32_t le32(const unsigned char* p)
 {
@@ -68,4 +62,4 @@ void swapRedBlue(unsigned char* pixels, std::size_t pixelCount, std::size_t pixe
 // Calls the loader's progress callback, when set, with floor(done × 100 / total).
 void reportProgress(const ImageLoader& loader, double done, double total, int slot);
 
-} // namespace imageBuffer
+}  // namespace imageBuffer

@@ -18,22 +18,17 @@ bool endsWithTgaFooter(std::FILE* file)
 {
     unsigned char tail[sizeof tgaFooter] = {};
     return std::fseek(file, -static_cast<long>(sizeof tail), SEEK_END) == 0 &&
-           std::fread(tail, 1, sizeof tail, file) == sizeof tail &&
-           std::memcmp(tail, tgaFooter, sizeof tail) == 0;
+           std::fread(tail, 1, sizeof tail, file) == sizeof tail && std::memcmp(tail, tgaFooter, sizeof tail) == 0;
 }
 
-} // namespace
+}  // namespace
 
-ImageLoader::~ImageLoader()
-{
-    std::free(pixels);
-}
+ImageLoader::~ImageLoader() { std::free(pixels); }
 
 void ImageLoader::loadTexture(GLuint textureName, const char* path, int slot)
 {
     std::printf("(imlo) loading file: %s into texture %d\n", path, static_cast<int>(textureName));
-    if (!readImageFile(path, slot))
-        return;
+    if (!readImageFile(path, slot)) return;
 
     glBindTexture(GL_TEXTURE_2D, textureName);
     // A reader that stopped early leaves no pixels and the previous image's size: the texture
@@ -46,15 +41,13 @@ void ImageLoader::loadTexture(GLuint textureName, const char* path, int slot)
         GLint alignment = 4;
         glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
         const bool packed = (width * 3) % 4 != 0;
-        if (packed)
-            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, static_cast<GLsizei>(width),
-                     static_cast<GLsizei>(height), 0, GL_RGB, GL_UNSIGNED_BYTE, pixels);
-        if (packed)
-            glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+        if (packed) glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, static_cast<GLsizei>(width), static_cast<GLsizei>(height), 0, GL_RGB,
+                     GL_UNSIGNED_BYTE, pixels);
+        if (packed) glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
     } else if (bitsPerPixel == 32 && sizeOk) {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(width),
-                     static_cast<GLsizei>(height), 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(width), static_cast<GLsizei>(height), 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, pixels);
     }
     imageBuffer::releasePixels(*this);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);

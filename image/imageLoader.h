@@ -49,8 +49,7 @@ public:
 template <typename... Paths>
 void loadTextures(ImageLoader* loader, const GLuint* names, unsigned count, Paths... paths)
 {
-    static_assert((std::is_convertible_v<Paths, const char*> && ...),
-                  "loadTextures takes its paths as C strings");
+    static_assert((std::is_convertible_v<Paths, const char*> && ...), "loadTextures takes its paths as C strings");
     const char* const pathList[] = {static_cast<const char*>(paths)..., nullptr};
     const unsigned pathCount = sizeof...(Paths);
     for (unsigned i = 0; i < count && i < pathCount; ++i)

@@ -21,7 +21,7 @@ bool jpegFatalErrorsReturn = false;
 namespace {
 
 struct ReturningErrorManager {
-    jpeg_error_mgr standard; // first, so the library's pointer to it is a pointer to this
+    jpeg_error_mgr standard;  // first, so the library's pointer to it is a pointer to this
     std::jmp_buf returnPoint;
     // The pixel buffer once the rows are being decoded; set after setjmp, hence volatile.
     unsigned char* volatile rows = nullptr;
@@ -38,16 +38,14 @@ struct ReturningErrorManager {
 // (progressive files): one 16-bit coefficient per sample.
 std::uint64_t coefficientBytes(const jpeg_decompress_struct& info)
 {
-    if (!jpeg_has_multiple_scans(const_cast<j_decompress_ptr>(&info)))
-        return 0;
+    if (!jpeg_has_multiple_scans(const_cast<j_decompress_ptr>(&info))) return 0;
     std::uint64_t blocks = 0;
     for (int c = 0; c < info.num_components; ++c)
-        blocks += std::uint64_t(info.comp_info[c].width_in_blocks) *
-                  info.comp_info[c].height_in_blocks;
+        blocks += std::uint64_t(info.comp_info[c].width_in_blocks) * info.comp_info[c].height_in_blocks;
     return blocks * DCTSIZE2 * sizeof(JCOEF);
 }
 
-} // namespace
+}  // namespace
 
 void ImageLoader::readJpeg(std::FILE* file, int slot)
 {
@@ -60,8 +58,7 @@ void ImageLoader::readJpeg(std::FILE* file, int slot)
             // Rows the decoder never reached are the first ones of the buffer.
             if (errors.rows)
                 std::memset(errors.rows, 0,
-                            std::size_t(info.output_width) * 3 *
-                                (info.output_height - info.output_scanline));
+                            std::size_t(info.output_width) * 3 * (info.output_height - info.output_scanline));
             jpeg_destroy_decompress(&info);
             return;
         }
@@ -73,14 +70,13 @@ void ImageLoader::readJpeg(std::FILE* file, int slot)
     width = info.image_width;
     height = info.image_height;
     bitsPerPixel = 24;
-    std::printf("(jpeg) width: %d, height: %d\n", static_cast<int>(width),
-                static_cast<int>(height));
+    std::printf("(jpeg) width: %d, height: %d\n", static_cast<int>(width), static_cast<int>(height));
 
     // libjpeg converts only greyscale and YCbCr (and RGB) to RGB; asking it for more is fatal.
     const J_COLOR_SPACE space = info.jpeg_color_space;
     if (space != JCS_GRAYSCALE && space != JCS_YCbCr && space != JCS_RGB) {
-        std::printf("(jpeg) format not supported, colour space: %d, components: %d\n",
-                    static_cast<int>(space), info.num_components);
+        std::printf("(jpeg) format not supported, colour space: %d, components: %d\n", static_cast<int>(space),
+                    info.num_components);
         jpeg_destroy_decompress(&info);
         return;
     }
@@ -95,7 +91,7 @@ void ImageLoader::readJpeg(std::FILE* file, int slot)
 
     unsigned char* buffer = allocatePixels(*this, width, height, width * 3ull, "jpeg");
     if (!buffer || info.output_components != 3 || info.output_width != width ||
-        info.output_height != height) { // cannot happen without scaling; never trust it blindly
+        info.output_height != height) {  // cannot happen without scaling; never trust it blindly
         releasePixels(*this);
         jpeg_destroy_decompress(&info);
         return;
@@ -112,7 +108,7 @@ void ImageLoader::readJpeg(std::FILE* file, int slot)
         const JDIMENSION got = jpeg_read_scanlines(&info, rows, wanted);
         for (JDIMENSION i = 1; i <= got; ++i)
             reportProgress(*this, first + i, info.output_height, slot);
-        if (got == 0) { // only a suspending data source delivers nothing, and ours never does
+        if (got == 0) {  // only a suspending data source delivers nothing, and ours never does
             releasePixels(*this);
             jpeg_destroy_decompress(&info);
             return;

@@ -29,14 +29,13 @@ std::uint64_t storedImageBytes(png_uint_32 width, png_uint_32 height, int bitDep
     return std::uint64_t(height) * ((rowBits + 7) / 8 + 1);
 }
 
-} // namespace
+}  // namespace
 
 void ImageLoader::readPng(std::FILE* file, int slot)
 {
     const std::uint64_t fileBytes = bytesLeft(file);
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (!png)
-        return;
+    if (!png) return;
     png_infop info = png_create_info_struct(png);
     if (!info) {
         png_destroy_read_struct(&png, nullptr, nullptr);
@@ -61,26 +60,21 @@ void ImageLoader::readPng(std::FILE* file, int slot)
     int bitDepth = 0;
     int colourType = 0;
     int interlace = 0;
-    png_get_IHDR(png, info, &fileWidth, &fileHeight, &bitDepth, &colourType, &interlace,
-                 nullptr, nullptr);
+    png_get_IHDR(png, info, &fileWidth, &fileHeight, &bitDepth, &colourType, &interlace, nullptr, nullptr);
     height = fileHeight;
     width = fileWidth;
     const int storedChannels = png_get_channels(png, info);
-    std::printf("(png) width: %d, height: %d, bpp: %d\n", static_cast<int>(width),
-                static_cast<int>(height), bitDepth * storedChannels);
+    std::printf("(png) width: %d, height: %d, bpp: %d\n", static_cast<int>(width), static_cast<int>(height),
+                bitDepth * storedChannels);
 
-    if (colourType == PNG_COLOR_TYPE_PALETTE)
-        png_set_palette_to_rgb(png);
-    if (bitDepth == 16)
-        png_set_strip_16(png);
+    if (colourType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+    if (bitDepth == 16) png_set_strip_16(png);
     const int passes = interlace == PNG_INTERLACE_NONE ? 1 : png_set_interlace_handling(png);
     png_read_update_info(png, info);
-    bitsPerPixel = static_cast<std::uint16_t>(png_get_channels(png, info) *
-                                              png_get_bit_depth(png, info));
+    bitsPerPixel = static_cast<std::uint16_t>(png_get_channels(png, info) * png_get_bit_depth(png, info));
     const std::size_t rowBytes = png_get_rowbytes(png, info);
 
-    if (storedImageBytes(width, height, bitDepth, storedChannels) >
-        maxDeflateRatio * fileBytes) {
+    if (storedImageBytes(width, height, bitDepth, storedChannels) > maxDeflateRatio * fileBytes) {
         refuseLargerThanFile(*this, width, height, "png");
         png_destroy_read_struct(&png, &info, nullptr);
         return;

@@ -147,7 +147,8 @@ private:
                 break;
             }
             std::size_t start = at;
-            while (at < line.size() && !isSpace(line[at])) ++at;
+            while (at < line.size() && !isSpace(line[at]))
+                ++at;
             tokens.push_back(line.substr(start, at - start));
         }
     }
@@ -235,7 +236,8 @@ bool parseColour(const LineTokens& lines, std::uint8_t (&colour)[3], const Place
         }
     }
     if (tokens.size() == 2) rgb[1] = rgb[2] = rgb[0];
-    for (int i = 0; i < 3; ++i) colour[i] = colourByte(rgb[i]);
+    for (int i = 0; i < 3; ++i)
+        colour[i] = colourByte(rgb[i]);
     return true;
 }
 
@@ -288,9 +290,9 @@ struct ObjData {
     static constexpr std::int64_t noTexCoord = -1;
 
     std::vector<Vertex> positions;
-    std::vector<float> texCoords;        // pairs, as the file lists them
-    std::size_t normalCount = 0;         // only checked against
-    std::vector<std::int64_t> texCoordOf;  // per position: the texture coordinate it took first
+    std::vector<float> texCoords;                                // pairs, as the file lists them
+    std::size_t normalCount = 0;                                 // only checked against
+    std::vector<std::int64_t> texCoordOf;                        // per position: the texture coordinate it took first
     std::vector<std::pair<std::uint32_t, std::int64_t>> splits;  // (position, texture coordinate)
     std::unordered_map<std::uint64_t, std::uint32_t> splitOf;
     std::size_t triangleCount = 0;
@@ -502,7 +504,8 @@ void faceNormal(const std::vector<Vertex>& vertices, Triangle& triangle)
         triangle.normal[0] = 0, triangle.normal[1] = 0, triangle.normal[2] = 1;
         return;
     }
-    for (int i = 0; i < 3; ++i) triangle.normal[i] = static_cast<float>(n[i] / length);
+    for (int i = 0; i < 3; ++i)
+        triangle.normal[i] = static_cast<float>(n[i] / length);
 }
 
 // The loaded arrays, owned by the object they were loaded into.
@@ -593,14 +596,11 @@ bool loadObj(Object3D& object, const char* path)
     const std::string objPath(path);
     std::string text;
     switch (readFile(objPath, text)) {
-    case ReadResult::cannotOpen:
-        std::printf("(obj) couldn't open %s, not loaded\n", path);
-        return false;
+    case ReadResult::cannotOpen: std::printf("(obj) couldn't open %s, not loaded\n", path); return false;
     case ReadResult::tooLarge:
         std::printf("(obj) %s: larger than %zu bytes, not loaded\n", path, maxFileBytes);
         return false;
-    case ReadResult::ok:
-        break;
+    case ReadResult::ok: break;
     }
     ObjData data;
     MaterialLibrary library;

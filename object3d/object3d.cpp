@@ -60,8 +60,14 @@ void drawGroup(const Object3D& object, const TriangleGroup& group, bool withTexC
 }  // namespace
 
 Object3D::Object3D()
-    : name{}, vertexCount(0), baseVertices(nullptr), currentVertices(nullptr), position{0, 0, 0}, scale{1, 1, 1},
-      rotation{0, 0, 0}, renderMode(Textured)
+    : name{},
+      vertexCount(0),
+      baseVertices(nullptr),
+      currentVertices(nullptr),
+      position{0, 0, 0},
+      scale{1, 1, 1},
+      rotation{0, 0, 0},
+      renderMode(Textured)
 {
 }
 
@@ -98,12 +104,14 @@ void Object3D::Render()
     if (renderMode & Textured) {
         glEnable(GL_COLOR_MATERIAL);
         glEnable(GL_TEXTURE_2D);
-        for (const TriangleGroup& group : groups) drawGroup(*this, group, true);
+        for (const TriangleGroup& group : groups)
+            drawGroup(*this, group, true);
     }
     // Texturing stays as the caller (or the textured pass) left it.
     if (renderMode & Solid) {
         glEnable(GL_COLOR_MATERIAL);
-        for (const TriangleGroup& group : groups) drawGroup(*this, group, false);
+        for (const TriangleGroup& group : groups)
+            drawGroup(*this, group, false);
     }
     // Outlines in the current colour, all groups in one batch.
     if (renderMode & Wireframe) {
@@ -112,7 +120,8 @@ void Object3D::Render()
         glBegin(GL_TRIANGLES);
         for (const TriangleGroup& group : groups) {
             for (std::uint32_t t = 0; t < group.triangleCount; ++t) {
-                for (std::uint32_t index : group.triangles[t].vertex) glVertex3fv(&currentVertices[index].x);
+                for (std::uint32_t index : group.triangles[t].vertex)
+                    glVertex3fv(&currentVertices[index].x);
             }
         }
         glEnd();
@@ -122,7 +131,8 @@ void Object3D::Render()
         glDisable(GL_LIGHTING);
         glPointSize(2.0f);
         glBegin(GL_POINTS);
-        for (std::int32_t i = 0; i < vertexCount; ++i) glVertex3fv(&currentVertices[i].x);
+        for (std::int32_t i = 0; i < vertexCount; ++i)
+            glVertex3fv(&currentVertices[i].x);
         glEnd();
     }
 
@@ -132,9 +142,6 @@ void Object3D::Render()
     glPopAttrib();
 }
 
-MeshObject::MeshObject() : workBuffer(new unsigned char[80000])
-{
-    std::strcpy(name, "object");
-}
+MeshObject::MeshObject() : workBuffer(new unsigned char[80000]) { std::strcpy(name, "object"); }
 
 MeshObject::~MeshObject() { delete[] workBuffer; }

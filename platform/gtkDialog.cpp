@@ -130,8 +130,7 @@ void moveFocus(Dialog* dialog, bool backward, bool tabStopsOnly)
         GtkWidget* widget = controls[index].widget;
         if (!isFocusable(widget) || (tabStopsOnly && GTK_IS_RADIO_BUTTON(widget))) continue;
         gtk_widget_grab_focus(widget);
-        if (!tabStopsOnly && GTK_IS_RADIO_BUTTON(widget) &&
-            !gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(widget)))
+        if (!tabStopsOnly && GTK_IS_RADIO_BUTTON(widget) && !gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(widget)))
             gtk_button_clicked(GTK_BUTTON(widget));
         return;
     }
@@ -142,26 +141,19 @@ gboolean onKeyPress(GtkWidget*, GdkEventKey* event, Dialog* dialog)
     if (event->state & (GDK_CONTROL_MASK | GDK_MOD1_MASK)) return FALSE;
     switch (event->keyval) {
     case GDK_KEY_Tab:
-    case GDK_KEY_KP_Tab:
-        moveFocus(dialog, (event->state & GDK_SHIFT_MASK) != 0, true);
-        return TRUE;
+    case GDK_KEY_KP_Tab: moveFocus(dialog, (event->state & GDK_SHIFT_MASK) != 0, true); return TRUE;
     case GDK_KEY_ISO_Left_Tab:  // Shift+Tab
         moveFocus(dialog, true, true);
         return TRUE;
     case GDK_KEY_Up:
     case GDK_KEY_KP_Up:
     case GDK_KEY_Left:
-    case GDK_KEY_KP_Left:
-        moveFocus(dialog, true, false);
-        return TRUE;
+    case GDK_KEY_KP_Left: moveFocus(dialog, true, false); return TRUE;
     case GDK_KEY_Down:
     case GDK_KEY_KP_Down:
     case GDK_KEY_Right:
-    case GDK_KEY_KP_Right:
-        moveFocus(dialog, false, false);
-        return TRUE;
-    default:
-        return FALSE;  // Enter, space and the mnemonics take GTK's own way
+    case GDK_KEY_KP_Right: moveFocus(dialog, false, false); return TRUE;
+    default: return FALSE;  // Enter, space and the mnemonics take GTK's own way
     }
 }
 
@@ -223,7 +215,8 @@ bool buildDialog(int templateId, Dialog& dialog, GtkBuilder* builder, std::strin
 
 void handlePendingEvents()
 {
-    while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
+    while (gtk_events_pending())
+        gtk_main_iteration_do(FALSE);
 }
 
 }  // namespace
@@ -252,7 +245,8 @@ bool showModalDialog(int templateId, DialogProc proc)
     gtk_window_set_focus(GTK_WINDOW(dialog.window), nullptr);
     handlePendingEvents();
     if (script && !quitRequestPending()) script(&dialog);
-    while (!quitRequestPending()) gtk_main_iteration_do(TRUE);
+    while (!quitRequestPending())
+        gtk_main_iteration_do(TRUE);
 
     gtk_widget_destroy(dialog.window);
     for (GtkWidget* hidden : dialog.noChoice) {

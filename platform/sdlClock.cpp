@@ -17,8 +17,8 @@ bool readCounter(std::int64_t& ticks)
 bool readCounterFrequency(std::int64_t& ticksPerSecond)
 {
     const auto& seams = seam::state();
-    ticksPerSecond = seams.counterDriven ? seams.counterTicksPerSecond
-                                         : static_cast<std::int64_t>(SDL_GetPerformanceFrequency());
+    ticksPerSecond =
+        seams.counterDriven ? seams.counterTicksPerSecond : static_cast<std::int64_t>(SDL_GetPerformanceFrequency());
     return ticksPerSecond != 0;
 }
 

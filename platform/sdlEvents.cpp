@@ -71,11 +71,9 @@ bool peekMessage(Message& message)
     case SDL_KEYUP:
         message.kind = event.type == SDL_KEYDOWN ? MessageKind::KeyDown : MessageKind::KeyUp;
         message.key = keyOf(event.key.keysym.sym);
-        if (message.kind == MessageKind::KeyDown)
-            events().pressedSinceQuery[static_cast<unsigned>(message.key)] = true;
+        if (message.kind == MessageKind::KeyDown) events().pressedSinceQuery[static_cast<unsigned>(message.key)] = true;
         break;
-    default:
-        break;
+    default: break;
     }
     return true;
 }

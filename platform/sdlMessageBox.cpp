@@ -18,8 +18,7 @@ void showMessageBox(const char* caption, const char* text, MessageIcon icon)
     const Uint32 flags = icon == MessageIcon::Warning       ? SDL_MESSAGEBOX_WARNING
                          : icon == MessageIcon::Information ? SDL_MESSAGEBOX_INFORMATION
                                                             : 0;
-    if (SDL_ShowSimpleMessageBox(flags, caption, text, nullptr) != 0)
-        std::fprintf(stderr, "%s: %s\n", caption, text);
+    if (SDL_ShowSimpleMessageBox(flags, caption, text, nullptr) != 0) std::fprintf(stderr, "%s: %s\n", caption, text);
 }
 
 }  // namespace platform

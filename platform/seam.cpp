@@ -41,7 +41,8 @@ void holdKey(Key key, bool down)
 
 void releaseKeys()
 {
-    for (unsigned i = 0; i < 3; ++i) state().keyOverridden[i] = state().keyHeld[i] = false;
+    for (unsigned i = 0; i < 3; ++i)
+        state().keyOverridden[i] = state().keyHeld[i] = false;
 }
 
 void onFrameFinished(FrameHook hook) { state().frameHook = std::move(hook); }

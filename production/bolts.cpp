@@ -71,8 +71,10 @@ void drawBolt(std::uint8_t* image, BoltRandom& random)
         // column does not depend on the walk.
         const Direction direction = drawDirection(random);
         if (homing) {
-            if (row > homeRow) --row;
-            else if (row < homeRow) ++row;
+            if (row > homeRow)
+                --row;
+            else if (row < homeRow)
+                ++row;
         } else if (countdown < turnCountdown) {
             if (row <= column - 240) --row;
             if (row >= countdown) ++row;

@@ -35,13 +35,13 @@ extern std::uint8_t layerUsed[layerCountMax];
 extern int layerCount;  // the next layer to fill
 
 // Values of single scenes, moved only in frames in which their scene runs.
-extern float wobblePhase;     // radians, MeshWobble
-extern float logoAngle;       // degrees, SpinningLogo
-extern float titleDistance;   // TitleZoom; starts at `titleStartDistance`
-extern int titleIndex;        // TitleZoom
-extern float panPhaseS;       // radians, FlybyPan
-extern float panPhaseT;       // radians, FlybyPan
-extern int boltIndex;         // BoltStrip
+extern float wobblePhase;    // radians, MeshWobble
+extern float logoAngle;      // degrees, SpinningLogo
+extern float titleDistance;  // TitleZoom; starts at `titleStartDistance`
+extern int titleIndex;       // TitleZoom
+extern float panPhaseS;      // radians, FlybyPan
+extern float panPhaseT;      // radians, FlybyPan
+extern int boltIndex;        // BoltStrip
 
 constexpr float titleStartDistance = 10.0f;
 

@@ -49,7 +49,8 @@ constexpr Scene sceneOrder[] = {
 
 void clearLayers()
 {
-    for (auto& used : layerUsed) used = 0;
+    for (auto& used : layerUsed)
+        used = 0;
     layerCount = 0;
 }
 

@@ -59,7 +59,8 @@ struct Picture {
     {
         double sum = 0;
         for (unsigned y = first; y <= last; ++y)
-            for (unsigned x = 0; x < width; ++x) sum += at(x, y)[0] + at(x, y)[1] + at(x, y)[2];
+            for (unsigned x = 0; x < width; ++x)
+                sum += at(x, y)[0] + at(x, y)[1] + at(x, y)[2];
         return sum / (3.0 * width * (last - first + 1));
     }
     // The share of rows first to last that hold no lit pixel at all.
@@ -68,7 +69,8 @@ struct Picture {
         unsigned dark = 0;
         for (unsigned y = first; y <= last; ++y) {
             bool lit = false;
-            for (unsigned x = 0; x < width && !lit; ++x) lit = at(x, y)[0] + at(x, y)[1] + at(x, y)[2] > 30;
+            for (unsigned x = 0; x < width && !lit; ++x)
+                lit = at(x, y)[0] + at(x, y)[1] + at(x, y)[2] > 30;
             dark += !lit;
         }
         return double(dark) / (last - first + 1);

@@ -29,7 +29,8 @@ TEST_P(VideoNamed, IsWrittenUnderThatName)
     std::string error;
     ASSERT_TRUE(encoder.start(name, 16, 16, 10, "", 0, error)) << error;
     const std::vector<std::uint8_t> frame(16 * 16 * 3, 128);
-    for (int i = 0; i < 5; ++i) ASSERT_TRUE(encoder.addFrame(frame.data(), error)) << error;
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(encoder.addFrame(frame.data(), error)) << error;
     ASSERT_TRUE(encoder.finish(error)) << error;
     EXPECT_GT(fileSize(name), 0);
     EXPECT_EQ(fileSize(name + ".part"), -1);

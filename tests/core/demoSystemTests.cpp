@@ -88,12 +88,14 @@ TEST_F(DemoSystemRun, AnyParameterStringShowsTheHelpAndOpensNoWindow)
     // A heading, an empty line and ten option lines, each padded to 41 characters.
     std::istringstream lines(boxes[0].text);
     std::vector<std::string> read;
-    for (std::string line; std::getline(lines, line);) read.push_back(line);
+    for (std::string line; std::getline(lines, line);)
+        read.push_back(line);
     ASSERT_EQ(read.size(), 12u);
     EXPECT_EQ(read[0], "Demo parameters (*NOT* IMPLEMENTED)");
     EXPECT_EQ(read[1], "");
     EXPECT_EQ(read[2], "[-windowed] run windowed                 ");
-    for (std::size_t i = 2; i < read.size(); ++i) EXPECT_EQ(read[i].size(), 41u) << read[i];
+    for (std::size_t i = 2; i < read.size(); ++i)
+        EXPECT_EQ(read[i].size(), 41u) << read[i];
     EXPECT_EQ(boxes[0].text.size(), 457u);
     EXPECT_EQ(boxes[0].text.back(), '\n');
 }

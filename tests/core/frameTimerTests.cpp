@@ -40,14 +40,13 @@ TEST_P(FrameTimerCase, MeasuresTheGapBetweenTwoReadings)
     EXPECT_EQ(timer.currentTicks, c.secondReading);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Gaps, FrameTimerCase,
-    testing::Values(FrameCase{"SixtiethOfASecond", 6000, 100, 200, 60.0, 1.0 / 60},
-                    FrameCase{"EqualReadings", 1000, 5000, 5000, 0.0, unchanged},
-                    FrameCase{"ExactlyOneSecond", 1000, 0, 1000, 1.0, 1.0},
-                    FrameCase{"OneAndAHalfSeconds", 1000, 0, 1500, 1.0 / 1.5, 1e-7},
-                    FrameCase{"CounterGoesBackwards", 1000, 1000, 900, -10.0, -0.1},
-                    FrameCase{"NoCounterFrequency", 0, 0, 1000, 0.0, unchanged}),
-    [](const testing::TestParamInfo<FrameCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Gaps, FrameTimerCase,
+                         testing::Values(FrameCase{"SixtiethOfASecond", 6000, 100, 200, 60.0, 1.0 / 60},
+                                         FrameCase{"EqualReadings", 1000, 5000, 5000, 0.0, unchanged},
+                                         FrameCase{"ExactlyOneSecond", 1000, 0, 1000, 1.0, 1.0},
+                                         FrameCase{"OneAndAHalfSeconds", 1000, 0, 1500, 1.0 / 1.5, 1e-7},
+                                         FrameCase{"CounterGoesBackwards", 1000, 1000, 900, -10.0, -0.1},
+                                         FrameCase{"NoCounterFrequency", 0, 0, 1000, 0.0, unchanged}),
+                         [](const testing::TestParamInfo<FrameCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -30,7 +30,8 @@ constexpr DisplaySettings before{800, 600, 32, 16, 1, 0, 50.0f, 0.5f, 1000.0f};
 
 void click(Dialog* dialog, std::initializer_list<int> controls)
 {
-    for (int control : controls) platform::seam::clickDialogControl(dialog, control);
+    for (int control : controls)
+        platform::seam::clickDialogControl(dialog, control);
 }
 
 // Inside the script: whether the dialog is still open, i.e. nothing has asked it to end.
@@ -94,12 +95,14 @@ TEST_F(SetupDialog, OpensWithResolution640SoundAndTheSettingsChecks)
         DisplaySettings settings;
         std::vector<int> checked;  // in the order of `controls` below
     };
+    // clang-format off
     const Case cases[] = {
         {"defaults", {640, 480, 32, 16, 1, 0, 50, 0.5f, 1000}, {res640x480, fullscreenBox, soundBox, mode32Box}},
         {"windowed, 16-bit colour, 32-bit depth", {1280, 1024, 16, 32, 0, 0, 50, 0.5f, 1000},
          {res640x480, soundBox, zbuffer32Box}},
         {"sound on, 24-bit depth", {800, 600, 32, 24, 0, 1, 50, 0.5f, 1000}, {res640x480, soundBox, mode32Box}},
     };
+    // clang-format on
     const int controls[] = {res640x480,    res800x600, res1024x768, res1280x1024,
                             fullscreenBox, soundBox,   mode32Box,   zbuffer32Box};
     for (const Case& c : cases) {
@@ -124,6 +127,7 @@ TEST_F(SetupDialog, EachEndingSetsTheSettingsAndLeavesNoQuitRequest)
         std::uint32_t width, height, colourBits, depthBits;
         std::int32_t fullscreen, sound, keepRunning;
     };
+    // clang-format off
     const Case cases[] = {
         {"start as it opens", [](Dialog* d) { click(d, {startButton}); }, 640, 480, 32, 16, 1, 1, 1},
         {"800x600", [](Dialog* d) { click(d, {res800x600, startButton}); }, 800, 600, 32, 16, 1, 1, 1},
@@ -156,6 +160,7 @@ TEST_F(SetupDialog, EachEndingSetsTheSettingsAndLeavesNoQuitRequest)
          },
          640, 480, 32, 16, 1, 1, 1},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         displaySettings = before;
@@ -231,11 +236,13 @@ TEST_F(SetupDialog, RunGoesOnWithTheChosenSettingsOrEndsAfterAnAbort)
         int frames;
     };
     using namespace setupControl;
+    // clang-format off
     const Case cases[] = {
         {"abort", [](Dialog* d) { click(d, {abortButton}); }, 1, "", 0},
         {"windowed 800x600", [](Dialog* d) { click(d, {res800x600, fullscreenBox, startButton}); }, 0,
          "(demo) -- [800x600^32^16]", 1},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         keepRunning = 1;

@@ -17,25 +17,20 @@ namespace {
 std::string scratchPath;
 int scratchFile = -1;
 
-void removeScratchFile()
-{
-    unlink(scratchPath.c_str());
-}
+void removeScratchFile() { unlink(scratchPath.c_str()); }
 
 void ignoreProgress(float, int) {}
 
-} // namespace
+}  // namespace
 
 // The readers' console lines would drown libFuzzer's own output.
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    if (!std::freopen("/dev/null", "w", stdout))
-        return 1;
+    if (!std::freopen("/dev/null", "w", stdout)) return 1;
     const char* folder = std::getenv("TMPDIR");
     scratchPath = std::string(folder ? folder : "/tmp") + "/imagefuzzXXXXXX";
     scratchFile = mkstemp(scratchPath.data());
-    if (scratchFile < 0)
-        std::abort();
+    if (scratchFile < 0) std::abort();
     std::atexit(removeScratchFile);
     // Pictures of up to 1 GiB are legal but take seconds each; the paths that refuse or read
     // them are the same for 8 MiB (more than any picture of the production), which keeps the
@@ -57,9 +52,8 @@ int readThroughLoader(const std::vector<unsigned char>& bytes)
     return 0;
 }
 
-std::vector<unsigned char> withSignature(const std::uint8_t* data, std::size_t size,
-                                         std::size_t offset, const char* signature,
-                                         std::size_t signatureBytes)
+std::vector<unsigned char> withSignature(const std::uint8_t* data, std::size_t size, std::size_t offset,
+                                         const char* signature, std::size_t signatureBytes)
 {
     std::vector<unsigned char> bytes(data, data + size);
     bytes.resize(std::max(bytes.size(), offset + signatureBytes));

@@ -11,6 +11,5 @@
 int readThroughLoader(const std::vector<unsigned char>& bytes);
 
 // The input with its first bytes replaced by the signature (grown when shorter).
-std::vector<unsigned char> withSignature(const std::uint8_t* data, std::size_t size,
-                                         std::size_t offset, const char* signature,
-                                         std::size_t signatureBytes);
+std::vector<unsigned char> withSignature(const std::uint8_t* data, std::size_t size, std::size_t offset,
+                                         const char* signature, std::size_t signatureBytes);

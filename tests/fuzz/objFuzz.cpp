@@ -57,9 +57,9 @@ void checkInvariants(const Object3D& object, bool loaded)
         }
         for (std::uint32_t t = 0; t < group.triangleCount; ++t) {
             const Triangle& triangle = group.triangles[t];
-            const float length = std::sqrt(triangle.normal[0] * triangle.normal[0] +
-                                           triangle.normal[1] * triangle.normal[1] +
-                                           triangle.normal[2] * triangle.normal[2]);
+            const float length =
+                std::sqrt(triangle.normal[0] * triangle.normal[0] + triangle.normal[1] * triangle.normal[1] +
+                          triangle.normal[2] * triangle.normal[2]);
             require(std::fabs(length - 1) < 1e-3f);
             for (std::uint32_t index : triangle.vertex) {
                 require(index < vertexCount);

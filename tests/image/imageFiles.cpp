@@ -21,7 +21,7 @@ void putLittleEndian(Bytes& bytes, std::size_t offset, std::uint32_t value, int 
         bytes[offset + i] = static_cast<unsigned char>(value >> (8 * i));
 }
 
-} // namespace
+}  // namespace
 
 Bytes bmpFile(const BmpHeader& header, const Bytes& data)
 {
@@ -54,8 +54,7 @@ Bytes tgaFile(const TgaHeader& header, const Bytes& data)
     putLittleEndian(bytes, 14, header.height, 2);
     bytes[16] = header.bits;
     bytes[17] = header.descriptor;
-    const std::size_t skipped =
-        header.idLength + std::size_t(header.colourMapLength) * (header.colourMapEntryBits / 8);
+    const std::size_t skipped = header.idLength + std::size_t(header.colourMapLength) * (header.colourMapEntryBits / 8);
     bytes.insert(bytes.end(), skipped, 0xee);
     bytes.insert(bytes.end(), data.begin(), data.end());
     if (header.footer) {
@@ -77,16 +76,13 @@ Bytes jpegFile(int width, int height, const Bytes& pixels, const JpegOptions& op
     info.image_width = static_cast<JDIMENSION>(width);
     info.image_height = static_cast<JDIMENSION>(height);
     info.input_components = options.components;
-    info.in_color_space = options.components == 1   ? JCS_GRAYSCALE
-                          : options.components == 4 ? JCS_CMYK
-                                                    : JCS_RGB;
+    info.in_color_space = options.components == 1 ? JCS_GRAYSCALE : options.components == 4 ? JCS_CMYK : JCS_RGB;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, 100, TRUE);
     for (int c = 0; c < info.num_components; ++c)
         info.comp_info[c].h_samp_factor = info.comp_info[c].v_samp_factor = 1;
     info.write_JFIF_header = options.jfifMarker ? TRUE : FALSE;
-    if (options.progressive)
-        jpeg_simple_progression(&info);
+    if (options.progressive) jpeg_simple_progression(&info);
     jpeg_start_compress(&info, TRUE);
     const std::size_t rowBytes = std::size_t(width) * options.components;
     while (info.next_scanline < info.image_height) {
@@ -108,7 +104,7 @@ void appendToBytes(png_structp png, png_bytep data, png_size_t length)
     bytes->insert(bytes->end(), data, data + length);
 }
 
-} // namespace
+}  // namespace
 
 Bytes pngFile(int width, int height, const Bytes& rows, const PngOptions& options)
 {
@@ -121,17 +117,14 @@ Bytes pngFile(int width, int height, const Bytes& rows, const PngOptions& option
     }
     png_set_write_fn(png, &bytes, appendToBytes, nullptr);
     png_set_IHDR(png, info, width, height, options.bitDepth, options.colourType,
-                 options.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+                 options.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     std::vector<png_color> palette;
     for (std::size_t i = 0; i + 2 < options.paletteRgb.size(); i += 3)
-        palette.push_back({options.paletteRgb[i], options.paletteRgb[i + 1],
-                           options.paletteRgb[i + 2]});
-    if (!palette.empty())
-        png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
+        palette.push_back({options.paletteRgb[i], options.paletteRgb[i + 1], options.paletteRgb[i + 2]});
+    if (!palette.empty()) png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
     if (!options.transparency.empty())
-        png_set_tRNS(png, info, options.transparency.data(),
-                     static_cast<int>(options.transparency.size()), nullptr);
+        png_set_tRNS(png, info, options.transparency.data(), static_cast<int>(options.transparency.size()), nullptr);
     png_write_info(png, info);
     const std::size_t rowBytes = rows.size() / height;
     std::vector<png_bytep> rowPointers;
@@ -151,10 +144,8 @@ void putBigEndian32(Bytes& bytes, std::size_t offset, std::uint32_t value)
 
 void fixPngChunkCrc(Bytes& bytes, std::size_t chunkOffset)
 {
-    const std::uint32_t length = std::uint32_t(bytes[chunkOffset]) << 24 |
-                                 std::uint32_t(bytes[chunkOffset + 1]) << 16 |
-                                 std::uint32_t(bytes[chunkOffset + 2]) << 8 |
-                                 bytes[chunkOffset + 3];
+    const std::uint32_t length = std::uint32_t(bytes[chunkOffset]) << 24 | std::uint32_t(bytes[chunkOffset + 1]) << 16 |
+                                 std::uint32_t(bytes[chunkOffset + 2]) << 8 | bytes[chunkOffset + 3];
     const unsigned char* typeAndData = bytes.data() + chunkOffset + 4;
     const auto crc = static_cast<std::uint32_t>(crc32(0, typeAndData, 4 + length));
     putBigEndian32(bytes, chunkOffset + 8 + length, crc);

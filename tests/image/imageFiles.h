@@ -47,11 +47,11 @@ Bytes jpegFile(int width, int height, const Bytes& pixels, const JpegOptions& op
 
 // A PNG of the rows (top row first, as libpng takes them for the colour type and bit depth).
 struct PngOptions {
-    int colourType = 2; // PNG_COLOR_TYPE_RGB
+    int colourType = 2;  // PNG_COLOR_TYPE_RGB
     int bitDepth = 8;
     bool interlaced = false;
-    std::vector<unsigned char> paletteRgb = {}; // for palette files: 3 bytes an entry
-    std::vector<unsigned char> transparency = {}; // a tRNS chunk with these alphas when not empty
+    std::vector<unsigned char> paletteRgb = {};    // for palette files: 3 bytes an entry
+    std::vector<unsigned char> transparency = {};  // a tRNS chunk with these alphas when not empty
 };
 Bytes pngFile(int width, int height, const Bytes& rows, const PngOptions& options = {});
 

@@ -26,8 +26,7 @@ protected:
     {
         const std::string out = folder.path() + "/stdout";
         const std::string err = folder.path() + "/stderr";
-        const int raw = std::system((std::string(IMGCHECK_PATH) + " " + arguments + " >" + out +
-                                     " 2>" + err).c_str());
+        const int raw = std::system((std::string(IMGCHECK_PATH) + " " + arguments + " >" + out + " 2>" + err).c_str());
         ToolRun run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(out), slurp(err)};
         std::filesystem::remove(out);
         std::filesystem::remove(err);
@@ -58,8 +57,9 @@ TEST_F(ImgcheckTest, WritesTheDecodedImageAsPamTopRowFirst)
     const std::string path = folder.write("a.tga", tgaFile({1, 2, 32}, {1, 2, 3, 4, 5, 6, 7, 8}));
     const ToolRun run = imgcheck("-o " + folder.path() + "/a.pam " + path);
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, "(imlo) loading file: " + path + " into texture 0\n"
-                       "(tga) width: 1, height: 2, bpp: 32\n");
+    EXPECT_EQ(run.out, "(imlo) loading file: " + path +
+                           " into texture 0\n"
+                           "(tga) width: 1, height: 2, bpp: 32\n");
     EXPECT_EQ(slurp(folder.path() + "/a.pam"),
               std::string("P7\nWIDTH 1\nHEIGHT 2\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n"
                           "\x07\x06\x05\x08\x03\x02\x01\x04"));
@@ -68,11 +68,12 @@ TEST_F(ImgcheckTest, WritesTheDecodedImageAsPamTopRowFirst)
 
 struct StatusCase {
     const char* name;
-    const char* arguments; // FILE stands for a file of the given bytes
+    const char* arguments;  // FILE stands for a file of the given bytes
     Bytes (*file)();
     int status;
 };
 
+// clang-format off
 const StatusCase statusCases[] = {
     {"rgb_bmp", "FILE", [] { return bmpFile({1, 1}, {1, 2, 3, 0}); }, 0},
     {"unrecognised", "-o OUT FILE", [] { return Bytes{'t', 'e', 'x', 't'}; }, 1},
@@ -84,6 +85,7 @@ const StatusCase statusCases[] = {
     {"output_without_file", "-o", nullptr, 2},
     {"unknown_option", "-x FILE", [] { return Bytes{}; }, 2},
 };
+// clang-format on
 
 class ImgcheckStatus : public ImgcheckTest, public testing::WithParamInterface<StatusCase> {};
 
@@ -111,4 +113,4 @@ TEST_P(ImgcheckStatus, SaysWhetherTheDemoWouldUploadAnImage)
 INSTANTIATE_TEST_SUITE_P(Arguments, ImgcheckStatus, testing::ValuesIn(statusCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-} // namespace
+}  // namespace

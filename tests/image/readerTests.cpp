@@ -65,9 +65,13 @@ Bytes testPicture(int components)
     Bytes pixels;
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x) {
-            const unsigned char rgb[3] = {static_cast<unsigned char>(x < 4 ? 128 : y < 8 ? 220 : 20),
+            const unsigned char rgb[3] = {static_cast<unsigned char>(x < 4   ? 128
+                                                                     : y < 8 ? 220
+                                                                             : 20),
                                           static_cast<unsigned char>(x < 4 ? 128 : 30),
-                                          static_cast<unsigned char>(x < 4 ? 128 : y < 8 ? 40 : 200)};
+                                          static_cast<unsigned char>(x < 4   ? 128
+                                                                     : y < 8 ? 40
+                                                                             : 200)};
             if (components == 1)
                 pixels.push_back(rgb[0]);
             else
@@ -95,7 +99,7 @@ struct RecognitionCase {
     const char* name;
     Bytes (*bytes)();
     bool recognised;
-    const char* firstLine; // empty: no line at all
+    const char* firstLine;  // empty: no line at all
 };
 
 Bytes pngWithTgaFooter()
@@ -106,6 +110,7 @@ Bytes pngWithTgaFooter()
     return bytes;
 }
 
+// clang-format off
 const RecognitionCase recognitionCases[] = {
     {"bm_wins_over_everything_else",
      [] { return Bytes{'B', 'M', 0, 0, 0, 0, 'J', 'F', 'I', 'F'}; }, true,
@@ -120,6 +125,7 @@ const RecognitionCase recognitionCases[] = {
     {"empty_file", [] { return Bytes{}; }, false, ""},
     {"short_file_is_not_bmp", [] { return Bytes{'B'}; }, false, ""},
 };
+// clang-format on
 
 class Recognition : public ReaderTest, public testing::WithParamInterface<RecognitionCase> {};
 
@@ -182,6 +188,7 @@ struct RefusedBmpCase {
     const char* lines;
 };
 
+// clang-format off
 const RefusedBmpCase refusedBmpCases[] = {
     {"eight_bits", {4, 4, 8, 0},
      "(bmp) filesize: 54, width: 4, height: 4, bpp: 8\n"
@@ -199,6 +206,7 @@ const RefusedBmpCase refusedBmpCases[] = {
      "(bmp) filesize: 54, width: 1, height: -2147483648, bpp: 24\n"
      "(bmp) format not supported, width: 1, height: -2147483648\n"},
 };
+// clang-format on
 
 class RefusedBmp : public ReaderTest, public testing::WithParamInterface<RefusedBmpCase> {};
 
@@ -290,8 +298,9 @@ TEST_F(ReaderTest, TgaBelow24BitsWarnsAndKeepsTheBytesAsRead)
 {
     loader.progressCallback = ProgressLog::record;
     EXPECT_TRUE(read(folder.write("a.tga", tgaFile({2, 1, 16}, {1, 2, 3, 4}))));
-    EXPECT_EQ(output, "(tga) width: 2, height: 1, bpp: 16\n"
-                      "(tga) WARNING: tga-loading for BPP < 24 not implemented!\n");
+    EXPECT_EQ(output,
+              "(tga) width: 2, height: 1, bpp: 16\n"
+              "(tga) WARNING: tga-loading for BPP < 24 not implemented!\n");
     EXPECT_EQ(loader.bitsPerPixel, 16);
     EXPECT_EQ(Bytes(loader.pixels, loader.pixels + 4), (Bytes{1, 2, 3, 4}));
     EXPECT_EQ(ProgressLog::calls, (Calls{{0.f, 0}, {100.f, 0}}));
@@ -335,11 +344,13 @@ struct RefusedTgaCase {
     const char* refusal;
 };
 
+// clang-format off
 const RefusedTgaCase refusedTgaCases[] = {
     {"too_large", {65535, 65535, 255}, "(tga) image too large: 65535 x 65535 pixels, not loaded\n"},
     {"run_length_larger_than_file", {4096, 4096, 32, 10},
      "(tga) image of 4096 x 4096 pixels larger than its file can hold, not loaded\n"},
 };
+// clang-format on
 
 class RefusedTga : public ReaderTest, public testing::WithParamInterface<RefusedTgaCase> {};
 
@@ -390,16 +401,16 @@ TEST_P(JpegKinds, DecodeToRgb)
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, JpegKinds,
-                         testing::Values(JpegKindCase{"baseline", {3, false}},
-                                         JpegKindCase{"progressive", {3, true}},
+                         testing::Values(JpegKindCase{"baseline", {3, false}}, JpegKindCase{"progressive", {3, true}},
                                          JpegKindCase{"greyscale", {1, false}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ReaderTest, JpegInCmykIsRefused)
 {
     EXPECT_TRUE(read(folder.write("a.jpg", jpegFile(8, 8, Bytes(8 * 8 * 4, 100), {4}))));
-    EXPECT_EQ(output, "(jpeg) width: 8, height: 8\n"
-                      "(jpeg) format not supported, colour space: 4, components: 4\n");
+    EXPECT_EQ(output,
+              "(jpeg) width: 8, height: 8\n"
+              "(jpeg) format not supported, colour space: 4, components: 4\n");
     EXPECT_EQ(loader.pixels, nullptr);
 }
 
@@ -407,8 +418,7 @@ TEST_F(ReaderTest, JpegInCmykIsRefused)
 std::size_t jpegFrameSizeOffset(const Bytes& bytes)
 {
     for (std::size_t i = 2; i + 9 < bytes.size(); ++i)
-        if (bytes[i] == 0xff && (bytes[i + 1] == 0xc0 || bytes[i + 1] == 0xc2))
-            return i + 5;
+        if (bytes[i] == 0xff && (bytes[i + 1] == 0xc0 || bytes[i + 1] == 0xc2)) return i + 5;
     return 0;
 }
 
@@ -417,13 +427,14 @@ TEST_F(ReaderTest, JpegWhoseFrameIsTooLargeIsRefusedBeforeDecoding)
     Bytes bytes = jpegFile(16, 16, testPicture(3), {3, true});
     const std::size_t at = jpegFrameSizeOffset(bytes);
     ASSERT_NE(at, 0u);
-    bytes[at] = bytes[at + 2] = 0xea; // 60000 rows and columns
+    bytes[at] = bytes[at + 2] = 0xea;  // 60000 rows and columns
     bytes[at + 1] = bytes[at + 3] = 0x60;
     CaptureStderr();
     EXPECT_TRUE(read(folder.write("a.jpg", bytes)));
     GetCapturedStderr();
-    EXPECT_EQ(output, "(jpeg) width: 60000, height: 60000\n"
-                      "(jpeg) image too large: 60000 x 60000 pixels, not loaded\n");
+    EXPECT_EQ(output,
+              "(jpeg) width: 60000, height: 60000\n"
+              "(jpeg) image too large: 60000 x 60000 pixels, not loaded\n");
     EXPECT_EQ(loader.pixels, nullptr);
 }
 
@@ -453,8 +464,7 @@ Bytes jpegWithoutImage()
 TEST_F(ReaderTest, FatalJpegErrorEndsTheProcessWithStatusOne)
 {
     const std::string path = folder.write("a.jpg", jpegWithoutImage());
-    EXPECT_EXIT(loader.readImageFile(path.c_str(), 0), testing::ExitedWithCode(1),
-                "contains no image");
+    EXPECT_EXIT(loader.readImageFile(path.c_str(), 0), testing::ExitedWithCode(1), "contains no image");
 }
 
 TEST_F(ReaderTest, FatalJpegErrorReturnsWhenTheFuzzingSeamIsSet)
@@ -486,12 +496,13 @@ TEST_F(ReaderTest, PngFirstRowLandsInTheLastBufferRowWithProgressPerRow)
 struct PngKindCase {
     const char* name;
     PngOptions options;
-    Bytes row; // one pixel as stored
+    Bytes row;  // one pixel as stored
     int consoleBits;
     int bitsPerPixel;
-    Bytes pixel; // as the buffer holds it
+    Bytes pixel;  // as the buffer holds it
 };
 
+// clang-format off
 const PngKindCase pngKindCases[] = {
     {"palette", {3, 8, false, {9, 8, 7, 40, 50, 60}}, {1}, 8, 24, {40, 50, 60}},
     {"palette_with_transparency", {3, 8, false, {9, 8, 7, 40, 50, 60}, {255, 77}}, {1}, 8, 32, {40, 50, 60, 77}},
@@ -503,6 +514,7 @@ const PngKindCase pngKindCases[] = {
     {"grey_16", {0, 16}, {99, 1}, 16, 8, {99}},
     {"grey_alpha_8", {4, 8}, {99, 7}, 16, 16, {99, 7}},
 };
+// clang-format on
 
 class PngKinds : public ReaderTest, public testing::WithParamInterface<PngKindCase> {};
 
@@ -543,7 +555,7 @@ constexpr std::size_t ihdrHeight = ihdrChunk + 12;
 TEST_F(ReaderTest, PngWithDamagedHeaderLeavesTheFieldsOfThePreviousImage)
 {
     Bytes bytes = pngFile(2, 2, Bytes(12, 5));
-    bytes[ihdrWidth + 3] ^= 0x01; // breaks the CRC
+    bytes[ihdrWidth + 3] ^= 0x01;  // breaks the CRC
     presetFields();
     CaptureStderr();
     EXPECT_TRUE(read(folder.write("a.png", bytes)));
@@ -583,6 +595,7 @@ struct HugePngCase {
     const char* expectedError;
 };
 
+// clang-format off
 const HugePngCase hugePngCases[] = {
     {"past_the_user_limits", 20000, "", "exceeds user limit"},
     {"larger_than_its_file", 16000,
@@ -590,6 +603,7 @@ const HugePngCase hugePngCases[] = {
      "(png) image of 16000 x 16000 pixels larger than its file can hold, not loaded\n",
      ""},
 };
+// clang-format on
 
 class HugePng : public ReaderTest, public testing::WithParamInterface<HugePngCase> {};
 
@@ -628,4 +642,4 @@ TEST_F(ReaderTest, RandomBytesBehindEachSignatureNeverCrash)
         }
 }
 
-} // namespace
+}  // namespace

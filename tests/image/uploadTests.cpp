@@ -98,8 +98,7 @@ TEST_F(UploadTest, BmpBecomesAnRgbImageWithLinearFiltersAndTheBufferIsReleased)
     const Bytes stored = countingBytes(4 * 4 * 3);
     const std::string path = folder.write("a.bmp", bmpFile({4, 4}, stored));
     glBindTexture(GL_TEXTURE_2D, 0);
-    EXPECT_EQ(load(texture, path), "(imlo) loading file: " + path + " into texture " +
-                                       std::to_string(texture) + "\n" +
+    EXPECT_EQ(load(texture, path), "(imlo) loading file: " + path + " into texture " + std::to_string(texture) + "\n" +
                                        "(bmp) filesize: 102, width: 4, height: 4, bpp: 24\n");
     GLint bound = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
@@ -122,12 +121,13 @@ TEST_F(UploadTest, BmpBecomesAnRgbImageWithLinearFiltersAndTheBufferIsReleased)
 struct UploadCase {
     const char* name;
     Bytes (*file)();
-    GLint width; // 0: no image
+    GLint width;  // 0: no image
     GLint height;
     bool (*formatIs)(GLint);
-    Bytes texels; // as OpenGL returns them in that format
+    Bytes texels;  // as OpenGL returns them in that format
 };
 
+// clang-format off
 const UploadCase uploadCases[] = {
     {"tga_32_as_rgba", [] { return tgaFile({2, 1, 32}, {1, 2, 3, 4, 5, 6, 7, 8}); }, 2, 1, isRgba,
      {3, 2, 1, 4, 7, 6, 5, 8}},
@@ -142,6 +142,7 @@ const UploadCase uploadCases[] = {
     {"png_grey_gets_no_image", [] { return pngFile(2, 1, {9, 9}, {0, 8}); }, 0, 0, nullptr, {}},
     {"refused_huge_tga_gets_no_image", [] { return tgaFile({65535, 65535, 32}, {}); }, 0, 0, nullptr, {}},
 };
+// clang-format on
 
 class Uploads : public UploadTest, public testing::WithParamInterface<UploadCase> {};
 
@@ -155,8 +156,7 @@ TEST_P(Uploads, DefineTheImageOnlyForTwentyFourAndThirtyTwoBits)
     EXPECT_EQ(image.height, c.height);
     if (c.formatIs) {
         EXPECT_TRUE(c.formatIs(image.internalFormat)) << image.internalFormat;
-        EXPECT_EQ(texels(texture, isRgba(image.internalFormat) ? GL_RGBA : GL_RGB, c.texels.size()),
-                  c.texels);
+        EXPECT_EQ(texels(texture, isRgba(image.internalFormat) ? GL_RGBA : GL_RGB, c.texels.size()), c.texels);
     }
     EXPECT_EQ(parameter(texture, GL_TEXTURE_MIN_FILTER), GL_LINEAR);
     EXPECT_EQ(parameter(texture, GL_TEXTURE_MAG_FILTER), GL_LINEAR);
@@ -190,7 +190,7 @@ TEST_F(UploadTest, ReaderThatStopsEarlyLeavesAnImageOfThePreviousSizeWithoutData
 {
     load(texture, folder.write("a.bmp", bmpFile({4, 2}, Bytes(24, 7))));
     Bytes damaged = pngFile(8, 8, Bytes(8 * 8 * 3, 1));
-    damaged[20] ^= 1; // the IHDR's CRC no longer matches
+    damaged[20] ^= 1;  // the IHDR's CRC no longer matches
     GLuint second = 0;
     glGenTextures(1, &second);
     load(second, folder.write("damaged.png", damaged));
@@ -209,8 +209,8 @@ protected:
         glGenTextures(3, names);
         loader.progressCallback = ProgressLog::record;
         for (int i = 0; i < 3; ++i)
-            paths[i] = folder.write("card" + std::to_string(i) + ".tga",
-                                    tgaFile({std::uint16_t(i + 1), 1, 24}, Bytes(9, 50)));
+            paths[i] =
+                folder.write("card" + std::to_string(i) + ".tga", tgaFile({std::uint16_t(i + 1), 1, 24}, Bytes(9, 50)));
     }
     void TearDown() override
     {
@@ -250,4 +250,4 @@ TEST_F(LoadTexturesTest, CountPastThePathsGivenLoadsOnlyThePathsGiven)
     EXPECT_EQ(loadAll(7), output);
 }
 
-} // namespace
+}  // namespace

@@ -102,8 +102,7 @@ TEST(ObjReader, FillsEveryFieldTheRendererReads)
 
     ASSERT_EQ(object.groups.size(), 2u);
     EXPECT_EQ(corners(object.groups[0]), (std::vector<std::vector<std::uint32_t>>{{0, 1, 2}, {0, 2, 3}}));
-    EXPECT_EQ(corners(object.groups[1]),
-              (std::vector<std::vector<std::uint32_t>>{{0, 3, 2}, {5, 6, 2}, {0, 1, 0}}));
+    EXPECT_EQ(corners(object.groups[1]), (std::vector<std::vector<std::uint32_t>>{{0, 3, 2}, {5, 6, 2}, {0, 1, 0}}));
     EXPECT_EQ(normalZ(object.groups[0]), (std::vector<float>{1, 1}));
     EXPECT_EQ(normalZ(object.groups[1]), (std::vector<float>{-1, 1, 1}));  // the last: degenerate
 
@@ -138,8 +137,8 @@ TEST_P(MaterialValues, BecomeBytes)
     TempFolder folder;
     folder.write("m.mtl", std::string("newmtl m\n") + c.lines + "\n");
     MeshObject object;
-    const LoadResult result = loadCapturing(
-        object, folder.write("m.obj", "mtllib m.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl m\nf 1 2 3\n"));
+    const LoadResult result =
+        loadCapturing(object, folder.write("m.obj", "mtllib m.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl m\nf 1 2 3\n"));
     ASSERT_TRUE(result.loaded) << result.console;
     ASSERT_EQ(object.materials.size(), 1u);
     const Material& m = object.materials[0];
@@ -150,14 +149,13 @@ TEST_P(MaterialValues, BecomeBytes)
 
 INSTANTIATE_TEST_SUITE_P(
     ObjReader, MaterialValues,
-    testing::Values(
-        MaterialCase{"Defaults", "", {51, 51, 51}, {204, 204, 204}, 0},
-        MaterialCase{"OneValueIsGrey", "Ka 0.5\nKd 1", {128, 128, 128}, {255, 255, 255}, 0},
-        MaterialCase{"ClampedToTheRange", "Kd 2 -1 +0.25", {51, 51, 51}, {255, 0, 64}, 0},
-        MaterialCase{"DissolveOneIsOpaque", "d 1", {51, 51, 51}, {204, 204, 204}, 0},
-        MaterialCase{"DissolveNearZeroStaysTranslucent", "d 0.001", {51, 51, 51}, {204, 204, 204}, 1},
-        MaterialCase{"HaloDissolve", "d -halo 0.5", {51, 51, 51}, {204, 204, 204}, 128},
-        MaterialCase{"TransparencyIsOneMinusDissolve", "Tr 0.25", {51, 51, 51}, {204, 204, 204}, 191}),
+    testing::Values(MaterialCase{"Defaults", "", {51, 51, 51}, {204, 204, 204}, 0},
+                    MaterialCase{"OneValueIsGrey", "Ka 0.5\nKd 1", {128, 128, 128}, {255, 255, 255}, 0},
+                    MaterialCase{"ClampedToTheRange", "Kd 2 -1 +0.25", {51, 51, 51}, {255, 0, 64}, 0},
+                    MaterialCase{"DissolveOneIsOpaque", "d 1", {51, 51, 51}, {204, 204, 204}, 0},
+                    MaterialCase{"DissolveNearZeroStaysTranslucent", "d 0.001", {51, 51, 51}, {204, 204, 204}, 1},
+                    MaterialCase{"HaloDissolve", "d -halo 0.5", {51, 51, 51}, {204, 204, 204}, 128},
+                    MaterialCase{"TransparencyIsOneMinusDissolve", "Tr 0.25", {51, 51, 51}, {204, 204, 204}, 191}),
     [](const testing::TestParamInfo<MaterialCase>& info) { return std::string(info.param.name); });
 
 struct DamageCase {
@@ -185,7 +183,8 @@ TEST_P(DamagedFiles, AreRefusedOrFallBack)
     const LoadResult result = loadCapturing(object, path);
     EXPECT_EQ(result.loaded, c.loads);
     std::string expected = c.console;
-    for (std::size_t at; (at = expected.find("FILE")) != std::string::npos;) expected.replace(at, 4, folder.path());
+    for (std::size_t at; (at = expected.find("FILE")) != std::string::npos;)
+        expected.replace(at, 4, folder.path());
     EXPECT_NE(result.console.find(expected), std::string::npos) << result.console;
     if (c.loads) {
         ASSERT_EQ(object.materials.size(), 1u);
@@ -205,29 +204,28 @@ INSTANTIATE_TEST_SUITE_P(
                    "(obj) FILE/bad.obj:4: index out of range \"4\", not loaded"},
         DamageCase{"IndexZero", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 0 1 2\n", nullptr, false,
                    "bad.obj:4: index out of range \"0\""},
-        DamageCase{"NegativeIndexBeforeTheFirstVertex", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf -1 -2 -4\n", nullptr,
-                   false, "bad.obj:4: index out of range \"-4\""},
+        DamageCase{"NegativeIndexBeforeTheFirstVertex", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf -1 -2 -4\n", nullptr, false,
+                   "bad.obj:4: index out of range \"-4\""},
         DamageCase{"IndexOfAVertexNotYetDeclared", "v 0 0 0\nv 1 0 0\nf 1 2 3\nv 0 1 0\n", nullptr, false,
                    "bad.obj:3: index out of range \"3\""},
-        DamageCase{"TexCoordIndexOutOfRange", "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nf 1/1 2/1 3/2\n", nullptr,
-                   false, "bad.obj:5: index out of range \"2\""},
+        DamageCase{"TexCoordIndexOutOfRange", "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nf 1/1 2/1 3/2\n", nullptr, false,
+                   "bad.obj:5: index out of range \"2\""},
         DamageCase{"NormalIndexOutOfRange", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1//1 2//1 3//1\n", nullptr, false,
                    "bad.obj:4: index out of range \"1\""},
-        DamageCase{"IndexTooLargeForAnyInteger", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 99999999999999999999\n",
-                   nullptr, false, "bad.obj:4: bad index \"99999999999999999999\""},
+        DamageCase{"IndexTooLargeForAnyInteger", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 99999999999999999999\n", nullptr,
+                   false, "bad.obj:4: bad index \"99999999999999999999\""},
         DamageCase{"BadCorner", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1/1/1/1 2 3\n", nullptr, false,
                    "bad.obj:4: bad face corner \"1/1/1/1\""},
         DamageCase{"FaceOfTwoCorners", "v 0 0 0\nv 1 0 0\nf 1 2\n", nullptr, false,
                    "bad.obj:3: face with fewer than 3 corners"},
         DamageCase{"BadNumber", "v 0 0 0\nv 1 x 0\n", nullptr, false, "bad.obj:2: bad number \"x\""},
-        DamageCase{"NumberWithTrailingText", "v 0 0 0\nv 1 0 1.5e\n", nullptr, false,
-                   "bad.obj:2: bad number \"1.5e\""},
+        DamageCase{"NumberWithTrailingText", "v 0 0 0\nv 1 0 1.5e\n", nullptr, false, "bad.obj:2: bad number \"1.5e\""},
         DamageCase{"NumberNotFinite", "v 0 0 inf\n", nullptr, false, "bad.obj:1: bad number \"inf\""},
         DamageCase{"TooFewCoordinates", "v 0 0\n", nullptr, false, "bad.obj:1: wrong number of values"},
         DamageCase{"BadNumberInTheLibrary", "mtllib lib.mtl\nv 0 0 0\n", "newmtl a\nKd 1 zero 0\n", false,
                    "(obj) FILE/lib.mtl:2: bad number \"zero\", not loaded"},
-        DamageCase{"MissingLibrary", "mtllib none.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl a\nf 1 2 3\n", nullptr,
-                   true, "(obj) FILE/bad.obj:1: couldn't open material library FILE/none.mtl"},
+        DamageCase{"MissingLibrary", "mtllib none.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl a\nf 1 2 3\n", nullptr, true,
+                   "(obj) FILE/bad.obj:1: couldn't open material library FILE/none.mtl"},
         DamageCase{"UnknownMaterial", "mtllib lib.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl nothere\nf 1 2 3\n",
                    "newmtl a\nKd 1 0 0\n", true,
                    "(obj) FILE/bad.obj:5: unknown material nothere, using the default material"}),
@@ -238,12 +236,15 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ObjReader, RefusesFilesOverTheCountLimits)
 {
     std::string manyVertices;
-    for (std::size_t i = 0; i <= objReader::maxVertices; ++i) manyVertices += "v 0 0 0\n";
+    for (std::size_t i = 0; i <= objReader::maxVertices; ++i)
+        manyVertices += "v 0 0 0\n";
     // Two faces of half the triangle limit and one more triangle each.
     std::string halfFace = "f";
-    for (std::size_t i = 0; i < objReader::maxTriangles / 2 + 3; ++i) halfFace += " 1";
+    for (std::size_t i = 0; i < objReader::maxTriangles / 2 + 3; ++i)
+        halfFace += " 1";
     std::string longLine = "f";
-    for (std::size_t i = 0; i < objReader::maxTriangles + 3; ++i) longLine += " 1";
+    for (std::size_t i = 0; i < objReader::maxTriangles + 3; ++i)
+        longLine += " 1";
     const struct {
         std::string obj;
         std::string console;

@@ -50,8 +50,8 @@ protected:
         glOrtho(0, frameSize, 0, frameSize, -100, 100);
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
-        for (GLenum flag : {GL_LIGHTING, GL_LIGHT0, GL_BLEND, GL_TEXTURE_2D, GL_COLOR_MATERIAL, GL_DEPTH_TEST,
-                            GL_CULL_FACE})
+        for (GLenum flag :
+             {GL_LIGHTING, GL_LIGHT0, GL_BLEND, GL_TEXTURE_2D, GL_COLOR_MATERIAL, GL_DEPTH_TEST, GL_CULL_FACE})
             glDisable(flag);
         glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
         glBlendFunc(GL_ONE, GL_ZERO);
@@ -330,14 +330,15 @@ TEST_P(TransformOrder, TurnsAboutZThenYThenXThenScalesThenMoves)
 
 INSTANTIATE_TEST_SUITE_P(Renderer, TransformOrder,
                          testing::Values(TransformCase{"ZThenScale", 2, 0, 0, 90},
-                                         TransformCase{"YThenX", 1, 90, 90, 0},
-                                         TransformCase{"ZThenY", 1, 90, 0, 90}),
-                         [](const testing::TestParamInfo<TransformCase>& info) { return std::string(info.param.name); });
+                                         TransformCase{"YThenX", 1, 90, 90, 0}, TransformCase{"ZThenY", 1, 90, 0, 90}),
+                         [](const testing::TestParamInfo<TransformCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 struct CallerState {
     const char* name;
-    bool enabled;                  // lighting, blending, texturing and colour material
-    GLenum frontMode, backMode;    // polygon modes
+    bool enabled;                // lighting, blending, texturing and colour material
+    GLenum frontMode, backMode;  // polygon modes
 };
 
 class StateAfterRender : public Renderer, public testing::WithParamInterface<CallerState> {};
@@ -348,7 +349,8 @@ TEST_P(StateAfterRender, IsTheCallersButForBlendFunctionColourMaterialAndPointSi
     const CallerState& c = GetParam();
     load(glassAndStone, glassAndStoneMtl);
     const GLenum flags[] = {GL_LIGHTING, GL_BLEND, GL_TEXTURE_2D, GL_COLOR_MATERIAL};
-    for (GLenum flag : flags) c.enabled ? glEnable(flag) : glDisable(flag);
+    for (GLenum flag : flags)
+        c.enabled ? glEnable(flag) : glDisable(flag);
     glPolygonMode(GL_FRONT, c.frontMode);
     glPolygonMode(GL_BACK, c.backMode);
     glColor4ub(10, 20, 30, 40);
@@ -359,7 +361,8 @@ TEST_P(StateAfterRender, IsTheCallersButForBlendFunctionColourMaterialAndPointSi
     object.renderMode = Textured | Solid | Wireframe | Points;
     object.RenderAt(5, 6, 7, 2, 2, 2, 30, 40, 50);
 
-    for (GLenum flag : flags) EXPECT_EQ(glIsEnabled(flag), c.enabled ? GL_TRUE : GL_FALSE) << std::hex << flag;
+    for (GLenum flag : flags)
+        EXPECT_EQ(glIsEnabled(flag), c.enabled ? GL_TRUE : GL_FALSE) << std::hex << flag;
     GLint polygonMode[2];
     glGetIntegerv(GL_POLYGON_MODE, polygonMode);
     EXPECT_EQ(polygonMode[0], static_cast<GLint>(c.frontMode));

@@ -149,7 +149,8 @@ TEST(BoltRandomSource, DrawsCoverTheRangeEvenly)
         ASSERT_LE(draw, 32767);
         ++quarters[draw / 8192];
     }
-    for (int count : quarters) EXPECT_NEAR(count, 10000, 500);
+    for (int count : quarters)
+        EXPECT_NEAR(count, 10000, 500);
 }
 
 using BoltTextures = ProductionTest;

@@ -24,7 +24,8 @@ namespace {
 template <typename Table>
 void clearTable(Table& table)
 {
-    for (auto& entry : table) entry = 0;
+    for (auto& entry : table)
+        entry = 0;
 }
 
 // The demo system and the loader live as long as the process, as in the program.
@@ -84,8 +85,7 @@ ProductionTest::~ProductionTest()
     platform::seam::reset();
     // A quit request left by a test must not reach the next one.
     platform::Message message;
-    while (platform::peekMessage(message)) {
-    }
+    while (platform::peekMessage(message)) {}
     meshObject = nullptr;
 }
 
@@ -128,8 +128,10 @@ ScopedAudioDriver::ScopedAudioDriver(const char* driver)
 
 ScopedAudioDriver::~ScopedAudioDriver()
 {
-    if (previous) setenv("SDL_AUDIODRIVER", previous->c_str(), 1);
-    else unsetenv("SDL_AUDIODRIVER");
+    if (previous)
+        setenv("SDL_AUDIODRIVER", previous->c_str(), 1);
+    else
+        unsetenv("SDL_AUDIODRIVER");
 }
 
 std::vector<unsigned char> flatBmp(int width, int height, Rgb colour)
@@ -138,7 +140,8 @@ std::vector<unsigned char> flatBmp(int width, int height, Rgb colour)
     const auto dataBytes = static_cast<std::uint32_t>(rowBytes * height);
     std::vector<unsigned char> file(54 + dataBytes, 0);
     auto put32 = [&](std::size_t at, std::uint32_t value) {
-        for (int i = 0; i < 4; ++i) file[at + i] = static_cast<unsigned char>(value >> (8 * i));
+        for (int i = 0; i < 4; ++i)
+            file[at + i] = static_cast<unsigned char>(value >> (8 * i));
     };
     file[0] = 'B';
     file[1] = 'M';

@@ -144,8 +144,8 @@ TEST_F(Scenes, UnusedScenesDrawWhenTheirBitIsSet)
         int lowest;
         int highest;
     };
-    for (const Case& c : {Case{meshWobbleBit, false, 0, 0}, Case{spinningLogoBit, true, 80, 399},
-                          Case{boltStripBit, true, 80, 160}}) {
+    for (const Case& c :
+         {Case{meshWobbleBit, false, 0, 0}, Case{spinningLogoBit, true, 80, 399}, Case{boltStripBit, true, 80, 160}}) {
         SCOPED_TRACE("scene bit " + std::to_string(c.bit));
         sceneMask = c.bit;
         frame(10);

@@ -127,7 +127,7 @@ TEST_F(EveryScene, AFrameWithoutTimeMovesNothingButTheBoltStrip)
     testing::internal::CaptureStdout();
     frame(7);  // everything moves once, so that a value that moved again would show
 
-    const std::vector<float> before = {spinAngle, wobblePhase, logoAngle, titleDistance,
+    const std::vector<float> before = {spinAngle, wobblePhase, logoAngle,   titleDistance,
                                        panPhaseS, panPhaseT,   elapsedTime, float(titleIndex)};
     const int boltBefore = boltIndex;
     frame(0);

@@ -66,9 +66,10 @@ TEST_F(SoundLayer, OpenSaysWhyAFileCannotPlay)
         const char* path;
         int error;
     };
-    for (const Case& c : {Case{"missing.mp3", platform::soundFileNotFound}, Case{"empty.mp3", platform::soundUnknownFormat},
-                          Case{"text.mp3", platform::soundUnknownFormat}, Case{"damaged.mp3", platform::soundLoadFailed},
-                          Case{"frames.mp3", platform::soundLoadFailed}}) {
+    for (const Case& c :
+         {Case{"missing.mp3", platform::soundFileNotFound}, Case{"empty.mp3", platform::soundUnknownFormat},
+          Case{"text.mp3", platform::soundUnknownFormat}, Case{"damaged.mp3", platform::soundLoadFailed},
+          Case{"frames.mp3", platform::soundLoadFailed}}) {
         EXPECT_EQ(platform::openSoundStream(c.path, 81, 0), nullptr) << c.path;
         EXPECT_EQ(platform::lastSoundError(), c.error) << c.path;
     }
@@ -126,7 +127,8 @@ TEST_F(StartUpSound, EachFailingSoundCallShowsItsBoxAndTheStartUpGoesOn)
         std::vector<std::string> boxes;
     };
     const Case cases[] = {
-        {"nosuchdriver", nullptr,
+        {"nosuchdriver",
+         nullptr,
          {"Error initializing output device.", "This command failed because FSOUND_Init was not called"}},
         {"dummy", nullptr, {"File not found"}},
         {"dummy", "not music\n", {"Unknown file format"}},

@@ -63,18 +63,25 @@ TEST_F(StartUp, GeneratesTheNamesInOrderLoadsEveryPictureAndStartsTheClockLast)
     names.insert(names.end(), boltTextures, boltTextures + boltTextureCount);
     names.insert(names.end(), {illumTexture, logoTexture, spareTexture, flybyTexture});
     names.insert(names.end(), titleTextures, titleTextures + titleTextureCount);
-    for (std::size_t i = 1; i < names.size(); ++i) EXPECT_LT(names[i - 1], names[i]) << "name " << i;
+    for (std::size_t i = 1; i < names.size(); ++i)
+        EXPECT_LT(names[i - 1], names[i]) << "name " << i;
     EXPECT_NE(names[0], 0u);
     EXPECT_EQ(titleTextures[8], 0u);
     EXPECT_EQ(titleTextures[9], 0u);
 
     const std::pair<const char*, GLuint> loads[] = {
-        {"data/kelvador.png", titleTextures[0]},      {"data/credits.png", titleTextures[1]},
-        {"data/text/get_ready.png", titleTextures[2]}, {"data/text/for_a.png", titleTextures[3]},
-        {"data/text/world.png", titleTextures[4]},     {"data/text/premiere.png", titleTextures[5]},
-        {"data/text/behold.png", titleTextures[6]},    {"data/text/first_2d.png", titleTextures[7]},
-        {"data/text/take_that.png", 0},                {"data/text/flyby_ever.png", 0},
-        {"data/illum.png", illumTexture},              {"data/flyby.jpg", flybyTexture},
+        {"data/kelvador.png", titleTextures[0]},
+        {"data/credits.png", titleTextures[1]},
+        {"data/text/get_ready.png", titleTextures[2]},
+        {"data/text/for_a.png", titleTextures[3]},
+        {"data/text/world.png", titleTextures[4]},
+        {"data/text/premiere.png", titleTextures[5]},
+        {"data/text/behold.png", titleTextures[6]},
+        {"data/text/first_2d.png", titleTextures[7]},
+        {"data/text/take_that.png", 0},
+        {"data/text/flyby_ever.png", 0},
+        {"data/illum.png", illumTexture},
+        {"data/flyby.jpg", flybyTexture},
     };
     std::size_t after = 0;
     for (const auto& [path, name] : loads) {

@@ -221,7 +221,8 @@ Options parseOptions(int argc, char** argv)
     } catch (const CLI::ParseError& error) {
         failWith(std::string(error.what()) + " (see --help)");
     }
-    if (frames->count() + video->count() + at->count() == 0) failWith("say what to write: --frames, --video or --at (see --help)");
+    if (frames->count() + video->count() + at->count() == 0)
+        failWith("say what to write: --frames, --video or --at (see --help)");
     std::tie(options.width, options.height) = parseSize(size);
     options.toSeconds = to;
     if (!space.empty()) options.space = parseSpace(space);
@@ -242,8 +243,8 @@ Stretch stretchOf(const Options& options)
         return {frame, frame};
     }
     const long first = std::max(1L, long(std::ceil(options.fromSeconds * fps - 1e-9)));
-    const long last = options.toSeconds ? std::min(lastFrame, long(std::floor(*options.toSeconds * fps + 1e-9)))
-                                        : lastFrame;
+    const long last =
+        options.toSeconds ? std::min(lastFrame, long(std::floor(*options.toSeconds * fps + 1e-9))) : lastFrame;
     if (last < first) failWith("--to must not come before --from");
     return {first, last};
 }
@@ -261,7 +262,8 @@ void prepareOutput(Capture& c)
     } else {
         if (!VideoEncoder::ffmpegAvailable())
             failWith("the ffmpeg program is not installed (on Debian or Ubuntu: sudo apt-get install ffmpeg)");
-        if (!folderWritable(folderOf(options.videoPath))) failWith("cannot write into the folder of " + options.videoPath);
+        if (!folderWritable(folderOf(options.videoPath)))
+            failWith("cannot write into the folder of " + options.videoPath);
         const bool haveSoundtrack = access(soundtrackPath, R_OK) == 0;
         if (!haveSoundtrack) std::fprintf(stderr, "demo-capture: no %s, the video will be silent\n", soundtrackPath);
         std::string error;

@@ -26,7 +26,8 @@ bool writeRows(std::FILE* file, const std::uint8_t* rgb, unsigned width, unsigne
     png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    for (unsigned row = 0; row < height; ++row) png_write_row(png, rgb + std::size_t(row) * width * 3);
+    for (unsigned row = 0; row < height; ++row)
+        png_write_row(png, rgb + std::size_t(row) * width * 3);
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     return true;

@@ -40,14 +40,16 @@ bool VideoEncoder::start(const std::string& path, unsigned width, unsigned heigh
     char audioStart[32];
     std::snprintf(audioStart, sizeof audioStart, "%.6f", audioStartSeconds);
     std::vector<std::string> arguments = {"ffmpeg", "-hide_banner", "-loglevel", "error", "-nostdin", "-y",
-                                          "-f", "rawvideo", "-pix_fmt", "rgb24", "-s", size, "-r", rate, "-i", "-"};
+                                          "-f",     "rawvideo",     "-pix_fmt",  "rgb24", "-s",       size,
+                                          "-r",     rate,           "-i",        "-"};
     if (!audioPath.empty())
-        arguments.insert(arguments.end(), {"-ss", audioStart, "-i", "file:" + audioPath, "-map", "0:v:0", "-map", "1:a:0",
-                                           "-c:a", "aac", "-b:a", "192k", "-shortest"});
+        arguments.insert(arguments.end(), {"-ss", audioStart, "-i", "file:" + audioPath, "-map", "0:v:0", "-map",
+                                           "1:a:0", "-c:a", "aac", "-b:a", "192k", "-shortest"});
     arguments.insert(arguments.end(), {"-c:v", "libx264", "-preset", "medium", "-crf", "18", "-pix_fmt", "yuv420p",
                                        "-movflags", "+faststart", "-f", "mp4", "file:" + partialPath_});
     std::vector<char*> argv;
-    for (auto& argument : arguments) argv.push_back(argument.data());
+    for (auto& argument : arguments)
+        argv.push_back(argument.data());
     argv.push_back(nullptr);
 
     int fds[2];

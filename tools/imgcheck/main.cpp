@@ -23,8 +23,7 @@ bool writePam(const std::string& path, const ImageLoader& image)
 {
     std::string temporary = path + ".XXXXXX";
     const int descriptor = mkstemp(temporary.data());
-    if (descriptor < 0)
-        return false;
+    if (descriptor < 0) return false;
     const mode_t mask = umask(0);
     umask(mask);
     fchmod(descriptor, 0666 & ~mask);
@@ -35,8 +34,8 @@ bool writePam(const std::string& path, const ImageLoader& image)
         return false;
     }
     const unsigned depth = image.bitsPerPixel / 8;
-    std::fprintf(file, "P7\nWIDTH %u\nHEIGHT %u\nDEPTH %u\nMAXVAL 255\nTUPLTYPE %s\nENDHDR\n",
-                 image.width, image.height, depth, depth == 4 ? "RGB_ALPHA" : "RGB");
+    std::fprintf(file, "P7\nWIDTH %u\nHEIGHT %u\nDEPTH %u\nMAXVAL 255\nTUPLTYPE %s\nENDHDR\n", image.width,
+                 image.height, depth, depth == 4 ? "RGB_ALPHA" : "RGB");
     // The loader's buffer holds the bottom row first.
     const std::size_t rowBytes = std::size_t(image.width) * depth;
     for (std::uint32_t row = image.height; row-- > 0;)
@@ -55,7 +54,7 @@ int usage()
     return wrongUsage;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -69,14 +68,12 @@ int main(int argc, char** argv)
         else
             return usage();
     }
-    if (!path)
-        return usage();
+    if (!path) return usage();
 
     // The demo's loading line; imgcheck uploads into no texture, so it names texture 0.
     std::printf("(imlo) loading file: %s into texture %d\n", path, 0);
     ImageLoader loader;
-    if (!loader.readImageFile(path, 0) || !loader.pixels ||
-        (loader.bitsPerPixel != 24 && loader.bitsPerPixel != 32))
+    if (!loader.readImageFile(path, 0) || !loader.pixels || (loader.bitsPerPixel != 24 && loader.bitsPerPixel != 32))
         return notUploadable;
     std::fflush(stdout);
     if (outPath && !writePam(outPath, loader)) {
