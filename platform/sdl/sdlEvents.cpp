@@ -7,7 +7,7 @@
 
 #include "platform/events.h"
 #include "platform/seamState.h"
-#include "platform/sdlWindow.h"
+#include "platform/sdl/sdlWindow.h"
 
 namespace platform {
 namespace {

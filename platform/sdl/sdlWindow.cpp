@@ -13,7 +13,7 @@
 #include <cstdio>
 
 #include "platform/seamState.h"
-#include "platform/sdlWindow.h"
+#include "platform/sdl/sdlWindow.h"
 #include "platform/window.h"
 
 namespace platform {
