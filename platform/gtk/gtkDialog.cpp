@@ -19,7 +19,7 @@
 
 #include "platform/dialog.h"
 #include "platform/dialogSeam.h"
-#include "platform/sdl/sdlWindow.h"
+#include "platform/quitRequest.h"
 #include "platform/seamState.h"
 
 // Made by glib-compile-resources from resources/ (the demo_resources library).

@@ -1,5 +1,5 @@
 #pragma once
-// What the backend files share about the one window and the message queue, for this folder only.
+// What the SDL backend's files share about the one window, for this folder only.
 
 #include "platform/events.h"
 
@@ -7,8 +7,5 @@ namespace platform {
 
 Window* mainWindowOrNull();
 WindowProc windowProcOrNull();
-
-// Whether a posted quit request waits to be taken; the dialog's modal loop runs until one does.
-bool quitRequestPending();
 
 }  // namespace platform
