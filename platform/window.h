@@ -28,12 +28,12 @@ void unregisterWindowClass();
 // the desktop in the desktop's own mode: the monitor's mode is never changed, so nothing needs
 // restoring after a crash, and whether the window is fullscreen is decided here alone.
 Window* createWindow(const char* title, unsigned width, unsigned height, bool fullscreen);
-// Takes the window out of fullscreen before it goes: what restoring the display mode amounts to.
-void restoreDisplayMode();
-void showCursor(bool visible);
 void showWindow(Window* window);  // shows it, raises it and gives it the keyboard focus
 void setWindowTitle(Window* window, const char* title);
+// Takes the window out of fullscreen before it goes: what restoring the display mode amounts to.
+void restoreDisplayMode();
 void destroyWindow(Window* window);
+void showCursor(bool visible);
 
 DrawSurface* getDrawSurface(Window* window);
 void releaseDrawSurface(Window* window, DrawSurface* surface);
