@@ -32,7 +32,6 @@ long ignoreMessages(platform::Window*, const platform::Message&) { return 0; }
 void present(benchmark::State& state, bool fullscreen, bool direct)
 {
     drawIntoWindow = direct;
-    if (fullscreen) platform::enterFullscreenMode(640, 480, 32);
     if (!platform::registerWindowClass(ignoreMessages)) return state.SkipWithError("no display");
     platform::Window* window = platform::createWindow("present_bench", 640, 480, fullscreen);
     platform::DrawSurface* surface = window ? platform::getDrawSurface(window) : nullptr;

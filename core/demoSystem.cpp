@@ -79,10 +79,9 @@ bool DemoSystem::setupPixelFormat()
     return platform::setPixelFormat(deviceContext, {displaySettings.colourBits, displaySettings.depthBits, true});
 }
 
-bool DemoSystem::enterFullscreenMode()
-{
-    return platform::enterFullscreenMode(displaySettings.width, displaySettings.height, displaySettings.colourBits);
-}
+// The monitor's mode is never changed: a fullscreen window covers the desktop in the desktop's own
+// mode, which `platform::createWindow` decides. There is no mode to enter.
+bool DemoSystem::enterFullscreenMode() { return true; }
 
 void DemoSystem::setupProjection()
 {

@@ -10,6 +10,8 @@ struct Window;
 
 enum class MessageKind { Quit, Close, KeyDown, KeyUp, Other };
 enum class Key { Other, Escape, Space };
+// How many keys there are, for tables indexed by a key.
+constexpr unsigned keyCount = static_cast<unsigned>(Key::Space) + 1;
 
 struct Message {
     Window* window = nullptr;

@@ -41,7 +41,7 @@ void holdKey(Key key, bool down)
 
 void releaseKeys()
 {
-    for (unsigned i = 0; i < 3; ++i)
+    for (unsigned i = 0; i < keyCount; ++i)
         state().keyOverridden[i] = state().keyHeld[i] = false;
 }
 

@@ -13,8 +13,8 @@ struct SeamState {
     bool counterDriven = false;
     std::int64_t counterTicks = 0;
     std::int64_t counterTicksPerSecond = 0;
-    bool keyHeld[3] = {};
-    bool keyOverridden[3] = {};
+    bool keyHeld[keyCount] = {};
+    bool keyOverridden[keyCount] = {};
     FrameHook frameHook;
     bool windowHidden = false;
 };

@@ -24,23 +24,23 @@ struct PixelFormat {
 bool registerWindowClass(WindowProc proc);
 void unregisterWindowClass();
 
-// Fullscreen covers the desktop in its own mode: the monitor's mode is never changed, so
-// entering only marks the window to be created as fullscreen and restoring leaves that state.
-bool enterFullscreenMode(unsigned width, unsigned height, unsigned colourBits);
-void restoreDisplayMode();
-void showCursor(bool visible);
-
-// Creates the window hidden, with a drawing area of width × height (the desktop when fullscreen).
+// Creates the window hidden, with a drawing area of width × height. A fullscreen window covers
+// the desktop in the desktop's own mode: the monitor's mode is never changed, so nothing needs
+// restoring after a crash, and whether the window is fullscreen is decided here alone.
 Window* createWindow(const char* title, unsigned width, unsigned height, bool fullscreen);
 void showWindow(Window* window);  // shows it, raises it and gives it the keyboard focus
 void setWindowTitle(Window* window, const char* title);
+// Takes the window out of fullscreen before it goes: what restoring the display mode amounts to.
+void restoreDisplayMode();
 void destroyWindow(Window* window);
+void showCursor(bool visible);
 
 DrawSurface* getDrawSurface(Window* window);
 void releaseDrawSurface(Window* window, DrawSurface* surface);
 // Records the format of the frame buffer that the next context of this surface draws into.
 bool setPixelFormat(DrawSurface* surface, const PixelFormat& format);
 
+// Creates the context with its off-screen frame buffer, which lives exactly as long as it does.
 GLContext* createContext(DrawSurface* surface);
 // Makes `context` current on this thread with its frame buffer bound; a null context releases it.
 bool makeCurrent(DrawSurface* surface, GLContext* context);

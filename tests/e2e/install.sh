@@ -4,7 +4,7 @@
 
 prefix=$work_dir/prefix
 cmake --install "$build_dir" --prefix "$prefix" >/dev/null || fail "the install failed"
-for file in bin/demo bin/kelvador bin/demo-capture share/kelvador/data/soundtrack.mp3 share/kelvador/data/text/flyby_ever.png \
+for file in bin/demo bin/kelvador bin/demo-capture lib/kelvador/demo-gtk-dialog.so share/kelvador/data/soundtrack.mp3 share/kelvador/data/text/flyby_ever.png \
             share/icons/hicolor/256x256/apps/kelvador.png share/icons/hicolor/48x48/apps/kelvador.png \
             share/icons/hicolor/32x32/apps/kelvador.png share/applications/kelvador.desktop; do
     [ -f "$prefix/$file" ] || fail "not installed: $file"

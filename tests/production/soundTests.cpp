@@ -1,7 +1,6 @@
-// The sound layer through the real SDL_mixer (dummy or missing audio drivers), its error texts,
-// and the message boxes the start-up shows when the sound cannot play.
+// The production's sound: the error texts, and the message boxes the start-up shows when the
+// sound cannot play (the sound layer itself is tested in tests/platform).
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,83 +16,9 @@
 
 namespace {
 
-// Picks the audio driver SDL starts next, and stops the sound afterwards.
-class SoundLayer : public ::testing::Test {
-protected:
-    void useDriver(const char* name) { driver.emplace(name); }
-    ~SoundLayer() override { platform::closeSound(); }
-    std::optional<ScopedAudioDriver> driver;
-};
-
 std::vector<unsigned char> bytesOf(const std::string& text) { return {text.begin(), text.end()}; }
 
 }  // namespace
-
-TEST_F(SoundLayer, CallsBeforeInitSayItWasNotCalled)
-{
-    EXPECT_EQ(platform::openSoundStream("data/soundtrack.mp3", 81, 0), nullptr);
-    EXPECT_EQ(platform::lastSoundError(), platform::soundNotStarted);
-    EXPECT_EQ(platform::playSoundStream(-1, nullptr), -1);
-    EXPECT_EQ(platform::lastSoundError(), platform::soundNotStarted);
-}
-
-TEST_F(SoundLayer, NoAudioDeviceFailsTheInit)
-{
-    useDriver("nosuchdriver");
-    EXPECT_FALSE(platform::initSound(44100, 32, 2));
-    EXPECT_EQ(platform::lastSoundError(), platform::soundNoOutput);
-}
-
-TEST_F(SoundLayer, OpenSaysWhyAFileCannotPlay)
-{
-    useDriver("dummy");
-    ASSERT_TRUE(platform::initSound(44100, 32, 2));
-    EXPECT_FALSE(platform::initSound(44100, 32, 2));
-    EXPECT_EQ(platform::lastSoundError(), platform::soundAlreadyStarted);
-
-    TempWorkingFolder folder;
-    std::vector<unsigned char> damagedMp3 = bytesOf("ID3");
-    damagedMp3.resize(4096, 0x00);
-    std::vector<unsigned char> damagedFrames(4096, 0x37);
-    damagedFrames[0] = 0xFF;
-    damagedFrames[1] = 0xFB;
-    folder.write("empty.mp3", "");
-    folder.write("text.mp3", bytesOf("just some words, not music at all\n"));
-    folder.write("damaged.mp3", damagedMp3);
-    folder.write("frames.mp3", damagedFrames);
-
-    struct Case {
-        const char* path;
-        int error;
-    };
-    for (const Case& c :
-         {Case{"missing.mp3", platform::soundFileNotFound}, Case{"empty.mp3", platform::soundUnknownFormat},
-          Case{"text.mp3", platform::soundUnknownFormat}, Case{"damaged.mp3", platform::soundLoadFailed},
-          Case{"frames.mp3", platform::soundLoadFailed}}) {
-        EXPECT_EQ(platform::openSoundStream(c.path, 81, 0), nullptr) << c.path;
-        EXPECT_EQ(platform::lastSoundError(), c.error) << c.path;
-    }
-}
-
-TEST_F(SoundLayer, TheSoundtrackOpensAndPlays)
-{
-    useDriver("dummy");
-    ASSERT_TRUE(platform::initSound(44100, 32, 2));
-    platform::SoundStream* stream = platform::openSoundStream("data/soundtrack.mp3", 81, 0);
-    ASSERT_NE(stream, nullptr);
-    EXPECT_EQ(platform::lastSoundError(), platform::soundOk);
-    EXPECT_GE(platform::playSoundStream(-1, stream), 0);
-    EXPECT_EQ(platform::lastSoundError(), platform::soundOk);
-
-    EXPECT_EQ(platform::playSoundStream(-1, nullptr), -1);
-    EXPECT_EQ(platform::lastSoundError(), platform::soundInvalidParameter);
-
-    // A stream of an output that was closed is refused, not played from released memory.
-    platform::closeSound();
-    ASSERT_TRUE(platform::initSound(44100, 32, 2));
-    EXPECT_EQ(platform::playSoundStream(-1, stream), -1);
-    EXPECT_EQ(platform::lastSoundError(), platform::soundInvalidParameter);
-}
 
 TEST(SoundErrorText, LooksUpEveryCodeAsUnsigned)
 {

@@ -1,21 +1,18 @@
-// The message queue over SDL's event queue, and the keyboard state.
-//
-// A posted quit request is kept here, not in SDL's queue, so that it also works before the
-// windowing system is started (the setup dialog ends its modal loop with one).
+// The message queue over SDL's event queue, and the keyboard state. A posted quit request
+// (quitRequest.h) comes out of the queue before any of SDL's events.
 
 #include <SDL.h>
 
 #include "platform/events.h"
+#include "platform/quitRequest.h"
+#include "platform/sdl/sdlWindow.h"
 #include "platform/seamState.h"
-#include "platform/sdlWindow.h"
 
 namespace platform {
 namespace {
 
 struct EventsBackend {
-    bool quitPosted = false;
-    int quitCode = 0;
-    bool pressedSinceQuery[3] = {};  // a tap between two queries still counts as down once
+    bool pressedSinceQuery[keyCount] = {};  // a tap between two queries still counts as down once
 };
 
 EventsBackend& events()
@@ -37,22 +34,13 @@ SDL_Scancode scancodeOf(Key key) { return key == Key::Escape ? SDL_SCANCODE_ESCA
 
 }  // namespace
 
-void postQuitMessage(int code)
-{
-    events().quitPosted = true;
-    events().quitCode = code;
-}
-
-bool quitRequestPending() { return events().quitPosted; }
-
 bool peekMessage(Message& message)
 {
     message = Message{};
     message.window = mainWindowOrNull();
-    if (events().quitPosted) {
-        events().quitPosted = false;
+    if (int code = 0; takeQuitRequest(code)) {
         message.kind = MessageKind::Quit;
-        message.code = events().quitCode;
+        message.code = code;
         return true;
     }
     if (!SDL_WasInit(SDL_INIT_EVENTS)) return false;

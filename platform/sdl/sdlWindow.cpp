@@ -1,9 +1,10 @@
 // The window, its drawing surface and the OpenGL context on SDL2.
 //
 // The context is a compatibility context, so OpenGL 1.1 calls work. Frames are drawn into a
-// frame buffer object of the requested size and format; the swap blits it to the window,
-// scaled with its aspect kept and black bars where the shapes differ. Without frame buffer
-// objects (a very old driver) frames are drawn straight into the window instead.
+// frame buffer object of the requested size and format, made with the context and gone with it;
+// the swap blits it to the window, scaled with its aspect kept and black bars where the shapes
+// differ. Without frame buffer objects (a very old driver) frames are drawn straight into the
+// window instead.
 
 #include <SDL.h>
 #include <GL/gl.h>
@@ -13,7 +14,7 @@
 #include <cstdio>
 
 #include "platform/seamState.h"
-#include "platform/sdlWindow.h"
+#include "platform/sdl/sdlWindow.h"
 #include "platform/window.h"
 
 namespace platform {
@@ -74,7 +75,6 @@ struct FrameBufferCalls {
 
 struct WindowBackend {
     WindowProc windowProc = nullptr;
-    bool fullscreenEntered = false;
     bool cursorVisible = true;
     Window window;
     DrawSurface surface;
@@ -132,17 +132,6 @@ void createFrameBuffer(GLContext& context)
         }
     }
     gl.bindRenderbuffer(GL_RENDERBUFFER, 0);
-}
-
-void deleteFrameBuffer(GLContext& context)
-{
-    if (!context.frameBuffer) return;
-    auto& gl = backend().gl;
-    gl.bindFramebuffer(GL_FRAMEBUFFER, 0);
-    gl.deleteFramebuffers(1, &context.frameBuffer);
-    gl.deleteRenderbuffers(1, &context.colourBuffer);
-    gl.deleteRenderbuffers(1, &context.depthBuffer);
-    context.frameBuffer = context.colourBuffer = context.depthBuffer = 0;
 }
 
 // Copies the finished frame to the window: scaled to fit, aspect kept, centred.
@@ -215,15 +204,8 @@ void unregisterWindowClass()
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
-bool enterFullscreenMode(unsigned, unsigned, unsigned)
-{
-    backend().fullscreenEntered = true;
-    return true;
-}
-
 void restoreDisplayMode()
 {
-    backend().fullscreenEntered = false;
     if (SDL_Window* window = backend().window.sdlWindow) SDL_SetWindowFullscreen(window, 0);
 }
 
@@ -240,7 +222,7 @@ Window* createWindow(const char* title, unsigned width, unsigned height, bool fu
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);  // used only when frames go straight to the window
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
-    if (fullscreen) flags |= backend().fullscreenEntered ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_BORDERLESS;
+    if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_Window* sdlWindow = SDL_CreateWindow(title, 0, 0, int(width), int(height), flags);
     if (!sdlWindow) {
         std::fprintf(stderr, "(platform) cannot create the window: %s\n", SDL_GetError());
@@ -296,20 +278,19 @@ GLContext* createContext(DrawSurface* surface)
 
 bool makeCurrent(DrawSurface* surface, GLContext* context)
 {
-    if (!context) {
-        deleteFrameBuffer(backend().context);
-        return SDL_GL_MakeCurrent(surface->window->sdlWindow, nullptr) == 0;
-    }
+    if (!context) return SDL_GL_MakeCurrent(surface->window->sdlWindow, nullptr) == 0;
     if (seam::takeFailure(seam::Step::MakeCurrent)) return false;
     if (SDL_GL_MakeCurrent(surface->window->sdlWindow, context->sdlContext) != 0) return false;
     if (context->frameBuffer) backend().gl.bindFramebuffer(GL_FRAMEBUFFER, context->frameBuffer);
     return true;
 }
 
+// The frame buffer and its render buffers are objects of this context alone, so deleting the
+// context deletes them too.
 void deleteContext(GLContext* context)
 {
     SDL_GL_DeleteContext(context->sdlContext);
-    context->sdlContext = nullptr;
+    *context = GLContext{};
 }
 
 void swapBuffers(DrawSurface* surface)

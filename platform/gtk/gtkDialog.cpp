@@ -1,5 +1,7 @@
-// Modal dialogs on GTK 3, built from the dialog templates that resources/ compiles into the
-// program ("dialog-<id>.ui", styled by "dialog-<id>.css" when there is one).
+// The dialog module on GTK 3: modal dialogs built from the dialog templates that resources/
+// compiles into this module ("dialog-<id>.ui", styled by "dialog-<id>.css" when there is one).
+// The program opens the module when it shows its first dialog and talks to it only through the
+// tables of dialogModule.h; the module exports nothing else.
 //
 // GTK is started only when the first dialog is shown, so a program that never shows one never
 // opens a second connection to the display. It keeps the C locale: the window title's numbers
@@ -14,13 +16,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <utility>
 #include <vector>
 
-#include "platform/dialog.h"
-#include "platform/dialogSeam.h"
-#include "platform/sdlWindow.h"
-#include "platform/seamState.h"
+#include "platform/dialogModule.h"
 
 // Made by glib-compile-resources from resources/ (the demo_resources library).
 extern "C" void demo_resources_register_resource(void);
@@ -43,10 +41,10 @@ struct Dialog {
 namespace {
 
 struct DialogBackend {
+    const DialogHost* host = nullptr;
     bool localeKept = false;
     bool gtkStarted = false;
     std::vector<int> styledTemplates;  // whose style sheet is already on the screen
-    seam::DialogScript script;
 };
 
 DialogBackend& backend()
@@ -219,22 +217,21 @@ void handlePendingEvents()
         gtk_main_iteration_do(FALSE);
 }
 
-}  // namespace
+bool quitRequestPending() { return backend().host->quitRequestPending(); }
 
-bool showModalDialog(int templateId, DialogProc proc)
+bool showModalDialog(int templateId, DialogProc proc, DialogShownHook shown, void* shownContext, char* why,
+                     std::size_t whySize)
 {
-    seam::DialogScript script = std::move(backend().script);
-    backend().script = nullptr;
     if (!startGtk()) {
-        std::fprintf(stderr, "(platform) cannot show dialog %d: cannot open the display\n", templateId);
+        std::snprintf(why, whySize, "cannot open the display");
         return false;
     }
     Dialog dialog;
     dialog.proc = proc;
     GtkBuilder* builder = gtk_builder_new();
-    std::string why;
-    if (!buildDialog(templateId, dialog, builder, why)) {
-        std::fprintf(stderr, "(platform) cannot show dialog %d: %s\n", templateId, why.c_str());
+    std::string buildFailure;
+    if (!buildDialog(templateId, dialog, builder, buildFailure)) {
+        std::snprintf(why, whySize, "%s", buildFailure.c_str());
         g_object_unref(builder);
         return false;
     }
@@ -244,7 +241,7 @@ bool showModalDialog(int templateId, DialogProc proc)
     // GTK focuses a control when it shows a window; a dialog box starts with none.
     gtk_window_set_focus(GTK_WINDOW(dialog.window), nullptr);
     handlePendingEvents();
-    if (script && !quitRequestPending()) script(&dialog);
+    if (shown && !quitRequestPending()) shown(&dialog, shownContext);
     while (!quitRequestPending())
         gtk_main_iteration_do(TRUE);
 
@@ -283,10 +280,6 @@ bool isDialogChecked(Dialog* dialog, int controlId)
 
 void showDialogMessageBox(Dialog* owner, const char* caption, const char* text, MessageIcon icon)
 {
-    if (const auto& recorder = seam::state().messageBoxRecorder) {
-        recorder(caption, text, icon);
-        return;
-    }
     const GtkMessageType type = icon == MessageIcon::Warning       ? GTK_MESSAGE_WARNING
                                 : icon == MessageIcon::Information ? GTK_MESSAGE_INFO
                                                                    : GTK_MESSAGE_OTHER;
@@ -297,10 +290,6 @@ void showDialogMessageBox(Dialog* owner, const char* caption, const char* text, 
     gtk_dialog_run(GTK_DIALOG(box));
     gtk_widget_destroy(box);
 }
-
-namespace seam {
-
-void scriptDialog(DialogScript script) { backend().script = std::move(script); }
 
 void clickDialogControl(Dialog* dialog, int controlId)
 {
@@ -318,6 +307,16 @@ void closeDialogWindow(Dialog* dialog)
     gdk_event_free(event);
 }
 
-}  // namespace seam
+constexpr DialogModule gtkDialogModule{
+    dialogModuleVersion,  showModalDialog,    setDialogCheck,    isDialogChecked,
+    showDialogMessageBox, clickDialogControl, closeDialogWindow,
+};
 
+}  // namespace
 }  // namespace platform
+
+extern "C" const platform::DialogModule* openDialogModule(const platform::DialogHost* host)
+{
+    platform::backend().host = host;
+    return &platform::gtkDialogModule;
+}

@@ -1,0 +1,87 @@
+// Windows read back from the X server with Xlib; see screenWindow.h.
+
+#include "tests/platform/screenWindow.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace {
+
+Display* xDisplay(void* display) { return static_cast<Display*>(display); }
+
+// Depth first from `under`: a window manager puts the program's window inside a frame of its own.
+::Window findByTitle(Display* display, ::Window under, const std::string& title)
+{
+    char* name = nullptr;
+    if (XFetchName(display, under, &name) && name) {
+        const bool match = title == name;
+        XFree(name);
+        if (match) return under;
+    }
+    ::Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, under, &root, &parent, &children, &count)) return 0;
+    ::Window found = 0;
+    for (unsigned i = 0; i < count && !found; ++i)
+        found = findByTitle(display, children[i], title);
+    if (children) XFree(children);
+    return found;
+}
+
+// One channel of a true-colour pixel, scaled to 0..255 whatever its width.
+int channel(unsigned long pixel, unsigned long mask)
+{
+    if (!mask) return 0;
+    int shift = 0;
+    while (!((mask >> shift) & 1))
+        ++shift;
+    const unsigned long maximum = mask >> shift;
+    return static_cast<int>(((pixel & mask) >> shift) * 255 / maximum);
+}
+
+}  // namespace
+
+ScreenWindow::ScreenWindow(const std::string& title)
+{
+    Display* opened = XOpenDisplay(nullptr);
+    if (!opened) return;
+    display = opened;
+    window = findByTitle(opened, DefaultRootWindow(opened), title);
+}
+
+ScreenWindow::~ScreenWindow()
+{
+    if (display) XCloseDisplay(xDisplay(display));
+}
+
+void ScreenWindow::resize(int width, int height)
+{
+    XResizeWindow(xDisplay(display), window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XSync(xDisplay(display), False);
+}
+
+void ScreenWindow::size(int& width, int& height) const
+{
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(xDisplay(display), window, &attributes);
+    width = attributes.width;
+    height = attributes.height;
+}
+
+ScreenImage ScreenWindow::read() const
+{
+    ScreenImage image;
+    size(image.width, image.height);
+    XImage* pixels = XGetImage(xDisplay(display), window, 0, 0, static_cast<unsigned>(image.width),
+                               static_cast<unsigned>(image.height), AllPlanes, ZPixmap);
+    if (!pixels) return {};
+    image.pixels.reserve(static_cast<std::size_t>(image.width) * image.height);
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            const unsigned long pixel = XGetPixel(pixels, x, y);
+            image.pixels.push_back({channel(pixel, pixels->red_mask), channel(pixel, pixels->green_mask),
+                                    channel(pixel, pixels->blue_mask)});
+        }
+    XDestroyImage(pixels);
+    return image;
+}

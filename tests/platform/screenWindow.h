@@ -1,0 +1,36 @@
+#pragma once
+// A top-level window as the X server has it, found by its title: its size, a resize as a window
+// manager would make it, and its pixels as the viewer sees them. The X types stay in the .cpp.
+
+#include <string>
+#include <vector>
+
+struct ScreenPixel {
+    int r, g, b;
+};
+
+// Pixels of a window, top row first.
+struct ScreenImage {
+    int width = 0;
+    int height = 0;
+    std::vector<ScreenPixel> pixels;
+
+    const ScreenPixel& at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+};
+
+class ScreenWindow {
+public:
+    explicit ScreenWindow(const std::string& title);
+    ~ScreenWindow();
+    ScreenWindow(const ScreenWindow&) = delete;
+    ScreenWindow& operator=(const ScreenWindow&) = delete;
+
+    bool found() const { return window != 0; }
+    void resize(int width, int height);
+    void size(int& width, int& height) const;
+    ScreenImage read() const;
+
+private:
+    void* display = nullptr;
+    unsigned long window = 0;
+};
