@@ -43,6 +43,8 @@
 #include "production/bolts.h"
 #include "production/production.h"
 #include "production/productionState.h"
+#include "production/scenes.h"
+#include "production/sequencer.h"
 
 #ifdef DEMO_HAVE_CALLGRIND_H
 #include <valgrind/callgrind.h>
@@ -187,7 +189,8 @@ void frameShown()
 {
     const Moment shown = now();
     ++frame;
-    if (frameRecordCount < std::size(frameRecords)) frameRecords[frameRecordCount++] = {shown - lastSwap, sceneMask};
+    if (frameRecordCount < std::size(frameRecords))
+        frameRecords[frameRecordCount++] = {shown - lastSwap, production.sceneMask};
     lastSwap = shown;
     if (frame == options.countFrom) allocCounter::start();
     if (frame == options.countFrom + countedFrames) {
@@ -197,7 +200,7 @@ void frameShown()
     if (frame % options.framesPerSecond == 0) sampleHeap(double(frame) / options.framesPerSecond);
     // The production quits by itself after its first frame past 30 seconds.
     const bool last =
-        elapsedTime > productionSeconds || double(frame) / options.framesPerSecond >= options.untilSeconds;
+        production.elapsedTime > productionSeconds || double(frame) / options.framesPerSecond >= options.untilSeconds;
     if (last) {
         CALLGRIND_DUMP_STATS_AT("frames");  // under callgrind: the frames alone, without the shutdown
         platform::postQuitMessage(0);

@@ -1,6 +1,20 @@
 #pragma once
-// The six scene bodies. Each clears the buffers, sets the GL state it needs and leaves its
-// finished picture in the back buffer for the layer capture that the frame runs after it.
+// The six scene bodies and the bits of `sceneMask` that select them. Each body clears the buffers,
+// sets the GL state it needs and leaves its finished picture in the back buffer for the layer
+// capture that the frame runs after it.
+
+#include <cstdint>
+
+// Within a frame the scenes run in the order 0x02, 0x04, 0x10, 0x40, 0x20, 0x08 (the sequencer's
+// table), not in the order of their bits.
+enum SceneBit : std::uint32_t {
+    meshWobbleBit = 0x02,
+    quadGridBit = 0x04,
+    boltStripBit = 0x08,
+    spinningLogoBit = 0x10,
+    flybyPanBit = 0x20,
+    titleZoomBit = 0x40,
+};
 
 // 3D scenes, in the perspective projection of the demo system.
 void MeshWobble();

@@ -14,9 +14,6 @@
 #include "production/scenes.h"
 #include "production/textures.h"
 
-float wobblePhase = 0;
-float logoAngle = 0;
-
 namespace {
 
 bool spaceDown() { return platform::isKeyDown(platform::Key::Space); }
@@ -63,14 +60,15 @@ void MeshWobble()
     glLoadIdentity();
     glEnable(GL_LIGHTING);
 
-    wobblePhase += frameDelta * (spaceDown() ? wobbleFastPerSecond : wobbleSlowPerSecond);
+    production.wobblePhase += production.frameDelta * (spaceDown() ? wobbleFastPerSecond : wobbleSlowPerSecond);
     if (!meshObject) return;
     MeshObject& mesh = *meshObject;
-    deformMesh(mesh, std::fabs(5 * std::cos(wobblePhase)) + 1, std::fabs(5 * std::sin(wobblePhase)) + 1);
+    deformMesh(mesh, std::fabs(5 * std::cos(production.wobblePhase)) + 1,
+               std::fabs(5 * std::sin(production.wobblePhase)) + 1);
     mesh.renderMode = spaceDown() ? Wireframe : Solid;
 
     glTranslatef(0.5f, 0.25f, -2.5f);
-    glRotatef(spinAngle, 1, 1, 1);
+    glRotatef(production.spinAngle, 1, 1, 1);
     glScalef(1, 0.5f, 0.5f);
     // Like the six faces of a cube: four turns about z, two about x. RenderAt keeps the matrix.
     mesh.RenderAt(0, 0, 0, 1, 1, 1, 0, 0, 180);
@@ -102,7 +100,7 @@ void QuadGrid()
                 glLoadIdentity();
                 glRotatef(tiltDegrees, 1, 0, 0);
                 glTranslatef(x, y, float(k - 6));
-                glRotatef(spinAngle, 0, 0, 1);
+                glRotatef(production.spinAngle, 0, 0, 1);
                 glScalef(0.6f, 0.6f, 0.6f);
                 drawUnitQuad();
             }
@@ -114,7 +112,7 @@ void SpinningLogo()
 {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glLoadIdentity();
-    logoAngle += frameDelta * logoDegreesPerSecond;
+    production.logoAngle += production.frameDelta * logoDegreesPerSecond;
 
     glDisable(GL_LIGHTING);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -135,7 +133,7 @@ void SpinningLogo()
         {0, 1, -2, -0.75f, 0},
     });
 
-    glRotatef(logoAngle, 0, 0, 1);
+    glRotatef(production.logoAngle, 0, 0, 1);
     glBindTexture(GL_TEXTURE_2D, logoTexture);
     glEnable(GL_BLEND);
     drawQuad({

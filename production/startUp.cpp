@@ -10,7 +10,10 @@
 #include "image/imageLoader.h"
 #include "platform/messageBox.h"
 #include "production/bolts.h"
+#include "production/compositor.h"
 #include "production/productionState.h"
+#include "production/scenes.h"
+#include "production/sequencer.h"
 #include "production/startUp.h"
 #include "production/textures.h"
 
@@ -120,7 +123,7 @@ void productionStartUp(char*)
 
     GenerateBoltTextures(boltTextures);
 
-    sceneMask |= quadGridBit | titleZoomBit;
+    production.sceneMask |= quadGridBit | titleZoomBit;
     clearLayers();
     startClock();
 }

@@ -5,21 +5,16 @@
 
 #include <cmath>
 
+#include "production/overlay.h"
 #include "production/productionState.h"
 #include "production/quad.h"
 #include "production/scenes.h"
 #include "production/textures.h"
 
-float titleDistance = titleStartDistance;
-int titleIndex = 0;
-float panPhaseS = 0;
-float panPhaseT = 0;
-int boltIndex = 0;
-
 namespace {
 
 constexpr float titleEndDistance = 0.5f;
-constexpr int titleShown = 9;  // slot 9 is loaded but never shown
+constexpr int titleCount = 9;  // slot 9 is loaded but never shown
 constexpr float panRadiansPerSecond = 0.85f;
 constexpr float stripTop = overlayHeight - 100;  // the bolt strip along the bottom
 
@@ -28,19 +23,19 @@ constexpr float stripTop = overlayHeight - 100;  // the bolt strip along the bot
 void TitleZoom()
 {
     // Shrinks by 1.5 of itself per second: about two seconds from 10 down to 0.5.
-    titleDistance = titleDistance - titleDistance * 0.01f * frameDelta * 150;
+    production.titleDistance -= production.titleDistance * 0.01f * production.frameDelta * 150;
     glEnable(GL_TEXTURE_2D);
     glEnable(GL_BLEND);
     glDisable(GL_LIGHTING);
     // OpenGL clamps the alpha: opaque from 1.5 on, fading out towards 0.5.
-    glColor4f(1, 1, 1, titleDistance - titleEndDistance);
+    glColor4f(1, 1, 1, production.titleDistance - titleEndDistance);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glLoadIdentity();
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     // Past the last slot (only if the mask is set by hand after the titles) the default texture.
-    const bool inTable = titleIndex >= 0 && titleIndex < static_cast<int>(titleSlotCount);
-    glBindTexture(GL_TEXTURE_2D, inTable ? titleTextures[titleIndex] : 0);
-    glTranslatef(0, 0, -titleDistance);
+    const bool inTable = production.titleIndex >= 0 && production.titleIndex < static_cast<int>(titleSlotCount);
+    glBindTexture(GL_TEXTURE_2D, inTable ? titleTextures[production.titleIndex] : 0);
+    glTranslatef(0, 0, -production.titleDistance);
     drawQuad({
         {0, 1, -1.25f, 0.25f, 0},
         {1, 1, 0.75f, 0.25f, 0},
@@ -49,10 +44,10 @@ void TitleZoom()
     });
 
     // Tested after drawing, so a title's last frame shows nothing and the next starts far away.
-    if (titleDistance < titleEndDistance) {
-        titleDistance = titleStartDistance;
-        ++titleIndex;
-        if (titleIndex == titleShown) sceneMask = flybyPanBit;
+    if (production.titleDistance < titleEndDistance) {
+        production.titleDistance = titleStartDistance;
+        ++production.titleIndex;
+        if (production.titleIndex == titleCount) production.sceneMask = flybyPanBit;
     }
 }
 
@@ -65,14 +60,14 @@ void FlybyPan()
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glLoadIdentity();
     glColor4f(1, 1, 1, 0);
-    panPhaseS -= frameDelta * panRadiansPerSecond;
-    panPhaseT += frameDelta * panRadiansPerSecond;
+    production.panPhaseS -= production.frameDelta * panRadiansPerSecond;
+    production.panPhaseT += production.frameDelta * panRadiansPerSecond;
     beginOverlay2D();
     glBindTexture(GL_TEXTURE_2D, flybyTexture);
 
     // A window of the picture travels an ellipse, starting at its right-most point.
-    const float c = 0.1f * std::cos(panPhaseS);
-    const float d = 0.3f * std::sin(panPhaseT);
+    const float c = 0.1f * std::cos(production.panPhaseS);
+    const float d = 0.3f * std::sin(production.panPhaseT);
     drawQuad({
         {0.1f + c, 0.55625f + d, 0, 0, 0},
         {0.725f + c, 0.55625f + d, overlayWidth, 0, 0},
@@ -91,7 +86,7 @@ void BoltStrip()
     glDisable(GL_BLEND);
     glDisable(GL_LIGHTING);
     glColor3f(1, 1, 1);
-    glBindTexture(GL_TEXTURE_2D, boltTextures[boltIndex]);
+    glBindTexture(GL_TEXTURE_2D, boltTextures[production.boltIndex]);
     drawQuad({
         {0, 1, 0, overlayHeight, 0},
         {1, 1, overlayWidth, overlayHeight, 0},
@@ -103,5 +98,5 @@ void BoltStrip()
 
 void stepBoltStrip()
 {
-    if (++boltIndex >= static_cast<int>(boltTextureCount)) boltIndex = 0;
+    if (++production.boltIndex >= static_cast<int>(boltTextureCount)) production.boltIndex = 0;
 }

@@ -16,17 +16,10 @@
 #include "production/bolts.h"
 #include "production/production.h"
 #include "production/productionState.h"
-#include "production/startUp.h"
+#include "production/sequencer.h"
 #include "production/textures.h"
 
 namespace {
-
-template <typename Table>
-void clearTable(Table& table)
-{
-    for (auto& entry : table)
-        entry = 0;
-}
 
 // The demo system and the loader live as long as the process, as in the program.
 DemoSystem& sharedDemoSystem()
@@ -37,34 +30,10 @@ DemoSystem& sharedDemoSystem()
 
 }  // namespace
 
-void resetProductionState()
-{
-    lastCount = 0;
-    counterFrequency = 0;
-    frameDelta = 0;
-    elapsedTime = 0;
-    spinAngle = 0;
-    sceneMask = 0;
-    clearTable(layerUsed);
-    layerCount = 0;
-    wobblePhase = 0;
-    logoAngle = 0;
-    titleDistance = titleStartDistance;
-    titleIndex = 0;
-    panPhaseS = 0;
-    panPhaseT = 0;
-    boltIndex = 0;
-    clearTable(layerTextures);
-    clearTable(boltTextures);
-    clearTable(titleTextures);
-    illumTexture = logoTexture = spareTexture = flybyTexture = 0;
-    soundStream = nullptr;
-    boltSeed.reset();
-}
-
 ProductionTest::ProductionTest()
 {
-    resetProductionState();
+    production = {};
+    boltSeed.reset();
     static ImageLoader loader;
     imageLoader = &loader;
     demoSystem = &sharedDemoSystem();

@@ -1,7 +1,7 @@
 #pragma once
 // What the production tests share: a 640 × 480 context with the demo system's projection and
-// initial GL state, the production's values back at their start, frames driven by a counter the
-// test moves, pixels read back, and small picture files in a temporary data folder.
+// initial GL state, the production's state back at its start, frames driven by a counter the test
+// moves, pixels read back, and small picture files in a temporary data folder.
 
 #include <GL/gl.h>
 
@@ -14,9 +14,6 @@
 
 #include "tests/support/glTestContext.h"
 #include "tests/support/tempFolder.h"
-
-// Puts every process-wide value of the production back where the program starts it.
-void resetProductionState();
 
 struct Rgb {
     int r, g, b;

@@ -100,11 +100,11 @@ TEST_F(Scenes, MeshWobbleScalesXAndZOfTheVerticesItsTrianglesUse)
     };
     for (const Case& c : {Case{false, 0, 0, Solid}, Case{false, 2, 0.51f, Solid}, Case{true, 0.5f, 17, Wireframe}}) {
         SCOPED_TRACE(c.spaceDown ? "space down" : "space up");
-        wobblePhase = 0;
-        frameDelta = c.seconds;
+        production.wobblePhase = 0;
+        production.frameDelta = c.seconds;
         platform::seam::holdKey(platform::Key::Space, c.spaceDown);
         MeshWobble();
-        EXPECT_FLOAT_EQ(wobblePhase, c.phase);
+        EXPECT_FLOAT_EQ(production.wobblePhase, c.phase);
         EXPECT_EQ(mesh.renderMode, c.renderMode);
         const float fx = std::fabs(5 * std::cos(c.phase)) + 1, fz = std::fabs(5 * std::sin(c.phase)) + 1;
         for (int v = 0; v < 3; ++v) {
@@ -115,8 +115,8 @@ TEST_F(Scenes, MeshWobbleScalesXAndZOfTheVerticesItsTrianglesUse)
         EXPECT_EQ(current[3].x, 9) << "no triangle uses it";
     }
     // At phase 0 x is stretched six-fold and z is kept.
-    frameDelta = 0;
-    wobblePhase = 0;
+    production.frameDelta = 0;
+    production.wobblePhase = 0;
     MeshWobble();
     EXPECT_EQ(current[0].x, 6);
     EXPECT_EQ(current[0].z, 3);
@@ -147,10 +147,10 @@ TEST_F(Scenes, UnusedScenesDrawWhenTheirBitIsSet)
     for (const Case& c :
          {Case{meshWobbleBit, false, 0, 0}, Case{spinningLogoBit, true, 80, 399}, Case{boltStripBit, true, 80, 160}}) {
         SCOPED_TRACE("scene bit " + std::to_string(c.bit));
-        sceneMask = c.bit;
+        production.sceneMask = c.bit;
         frame(10);
-        EXPECT_EQ(layerCount, 1);
-        EXPECT_TRUE(layerUsed[0]);
+        EXPECT_EQ(production.layerCount, 1);
+        EXPECT_TRUE(production.layerUsed[0]);
         const std::vector<unsigned char> pixels = readPixels();
         std::vector<int> litRows;
         for (int y = 0; y < height; ++y) {
@@ -181,7 +181,7 @@ TEST_F(Scenes, FlybyWindowStartsAtTheRightMostPointOfItsEllipse)
     glGenTextures(1, &flybyTexture);
     uploadTexture(flybyTexture, 256, gradient);
 
-    frameDelta = 1.0f / 60;
+    production.frameDelta = 1.0f / 60;
     FlybyPan();
     const float c = 0.1f * std::cos(0.85f / 60), d = 0.3f * std::sin(0.85f / 60);
     // Texel i holds i at its centre, (i + 0.5) / 256.

@@ -13,6 +13,7 @@
 #include "core/demoSystem.h"
 #include "object3d/object3d.h"
 #include "platform/events.h"
+#include "production/compositor.h"
 #include "production/production.h"
 #include "production/productionState.h"
 #include "production/scenes.h"
@@ -49,43 +50,43 @@ TEST_F(Sequencer, TitlesLastTheirFramesAndTheLastOneHandsOverToTheFlybyInTheSame
     };
     for (const Case& c : {Case{10, 119}, Case{20, 59}}) {
         SCOPED_TRACE(std::to_string(ticksPerSecond / c.ticksPerFrame) + " frames per second");
-        resetProductionState();
+        production = {};
         generateLayers();
-        sceneMask = quadGridBit | titleZoomBit;
+        production.sceneMask = quadGridBit | titleZoomBit;
         startClockNow();
 
         // Frames until the title ends, each with the grid and the title as its two layers.
         const auto runTitle = [&] {
-            const int title = titleIndex;
+            const int title = production.titleIndex;
             int frames = 0;
-            while (titleIndex == title && frames < 1000) {
+            while (production.titleIndex == title && frames < 1000) {
                 frame(c.ticksPerFrame);
                 ++frames;
-                if (titleIndex == title) {
-                    EXPECT_EQ(layerCount, 2);
+                if (production.titleIndex == title) {
+                    EXPECT_EQ(production.layerCount, 2);
                 }
             }
             return frames;
         };
         EXPECT_EQ(runTitle(), c.framesPerTitle) << "the first title";
-        EXPECT_EQ(titleIndex, 1);
-        EXPECT_EQ(sceneMask, std::uint32_t(quadGridBit | titleZoomBit));
+        EXPECT_EQ(production.titleIndex, 1);
+        EXPECT_EQ(production.sceneMask, std::uint32_t(quadGridBit | titleZoomBit));
 
-        titleIndex = 8;
+        production.titleIndex = 8;
         EXPECT_EQ(runTitle(), c.framesPerTitle) << "the ninth title";
         // The frame of its end: grid, title and then already the flyby.
-        EXPECT_EQ(sceneMask, std::uint32_t(flybyPanBit));
-        EXPECT_EQ(layerCount, 3);
-        EXPECT_TRUE(layerUsed[0] && layerUsed[1] && layerUsed[2]);
-        EXPECT_FLOAT_EQ(panPhaseT, frameDelta * 0.85f) << "the flyby ran once";
+        EXPECT_EQ(production.sceneMask, std::uint32_t(flybyPanBit));
+        EXPECT_EQ(production.layerCount, 3);
+        EXPECT_TRUE(production.layerUsed[0] && production.layerUsed[1] && production.layerUsed[2]);
+        EXPECT_FLOAT_EQ(production.panPhaseT, production.frameDelta * 0.85f) << "the flyby ran once";
 
-        const float spinBefore = spinAngle;
+        const float spinBefore = production.spinAngle;
         frame(c.ticksPerFrame);
-        EXPECT_EQ(layerCount, 1);
-        EXPECT_TRUE(layerUsed[0] && !layerUsed[1]);
-        EXPECT_EQ(titleIndex, 9);
-        EXPECT_EQ(titleDistance, titleStartDistance);
-        EXPECT_FLOAT_EQ(spinAngle, spinBefore + frameDelta * 64) << "turns whatever runs";
+        EXPECT_EQ(production.layerCount, 1);
+        EXPECT_TRUE(production.layerUsed[0] && !production.layerUsed[1]);
+        EXPECT_EQ(production.titleIndex, 9);
+        EXPECT_EQ(production.titleDistance, titleStartDistance);
+        EXPECT_FLOAT_EQ(production.spinAngle, spinBefore + production.frameDelta * 64) << "turns whatever runs";
     }
 }
 
@@ -93,16 +94,16 @@ TEST_F(Sequencer, TheFirstFrameAboveThirtySecondsPostsTheQuitAndIsStillDrawn)
 {
     ASSERT_TRUE(ready());
     generateLayers();
-    sceneMask = flybyPanBit;
+    production.sceneMask = flybyPanBit;
     startClockNow();
 
     frame(30 * ticksPerSecond);
-    EXPECT_EQ(elapsedTime, 30.0f);
+    EXPECT_EQ(production.elapsedTime, 30.0f);
     EXPECT_FALSE(quitPosted()) << "exactly 30 seconds";
 
     frame(1);
-    EXPECT_GT(elapsedTime, 30.0f);
-    EXPECT_EQ(layerCount, 1) << "the frame still ran its scene";
+    EXPECT_GT(production.elapsedTime, 30.0f);
+    EXPECT_EQ(production.layerCount, 1) << "the frame still ran its scene";
     EXPECT_TRUE(quitPosted());
     frame(1);
     EXPECT_TRUE(quitPosted()) << "posted again until the main loop stops";
@@ -116,7 +117,7 @@ protected:
         ASSERT_TRUE(ready());
         meshObject = &mesh;
         generateLayers();
-        sceneMask = everyScene;
+        production.sceneMask = everyScene;
         startClockNow();
     }
     MeshObject mesh;
@@ -127,15 +128,17 @@ TEST_F(EveryScene, AFrameWithoutTimeMovesNothingButTheBoltStrip)
     testing::internal::CaptureStdout();
     frame(7);  // everything moves once, so that a value that moved again would show
 
-    const std::vector<float> before = {spinAngle, wobblePhase, logoAngle,   titleDistance,
-                                       panPhaseS, panPhaseT,   elapsedTime, float(titleIndex)};
-    const int boltBefore = boltIndex;
+    const std::vector<float> before = {production.spinAngle,     production.wobblePhase,      production.logoAngle,
+                                       production.titleDistance, production.panPhaseS,        production.panPhaseT,
+                                       production.elapsedTime,   float(production.titleIndex)};
+    const int boltBefore = production.boltIndex;
     frame(0);
     testing::internal::GetCapturedStdout();
-    EXPECT_EQ(frameDelta, 0.0f);
-    EXPECT_EQ(before, (std::vector<float>{spinAngle, wobblePhase, logoAngle, titleDistance, panPhaseS, panPhaseT,
-                                          elapsedTime, float(titleIndex)}));
-    EXPECT_EQ(boltIndex, boltBefore + 1);
+    EXPECT_EQ(production.frameDelta, 0.0f);
+    EXPECT_EQ(before, (std::vector<float>{production.spinAngle, production.wobblePhase, production.logoAngle,
+                                          production.titleDistance, production.panPhaseS, production.panPhaseT,
+                                          production.elapsedTime, float(production.titleIndex)}));
+    EXPECT_EQ(production.boltIndex, boltBefore + 1);
 }
 
 TEST_F(EveryScene, ScenesPastTheFourthLayerAreReportedAndNotComposited)
@@ -143,19 +146,20 @@ TEST_F(EveryScene, ScenesPastTheFourthLayerAreReportedAndNotComposited)
     testing::internal::CaptureStdout();
     frame(10);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "(ERROR) Invalid layer!\n(ERROR) Invalid layer!\n");
-    EXPECT_EQ(layerCount, 6);
-    EXPECT_TRUE(layerUsed[0] && layerUsed[1] && layerUsed[2] && layerUsed[3]);
+    EXPECT_EQ(production.layerCount, 6);
+    EXPECT_TRUE(production.layerUsed[0] && production.layerUsed[1] && production.layerUsed[2] &&
+                production.layerUsed[3]);
 }
 
 TEST_F(Sequencer, BoltStripStepsThroughAllSixteenBolts)
 {
     ASSERT_TRUE(ready());
     generateLayers();
-    sceneMask = boltStripBit;
+    production.sceneMask = boltStripBit;
     startClockNow();
     std::vector<int> shown;
     for (int i = 0; i < 17; ++i) {
-        shown.push_back(boltIndex);
+        shown.push_back(production.boltIndex);
         frame(10);
     }
     EXPECT_EQ(shown, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0}));
@@ -218,5 +222,53 @@ TEST_F(Sequencer, ThePictureStaysInTheBandBetweenTheBlackBars)
         EXPECT_TRUE(std::any_of(row(80), row(400), [](unsigned char v) { return v > 32; })) << "frame " << i;
     }
     testing::internal::GetCapturedStdout();
-    EXPECT_EQ(sceneMask, std::uint32_t(flybyPanBit));
+    EXPECT_EQ(production.sceneMask, std::uint32_t(flybyPanBit));
+}
+
+// Everything the frames advance lives in the one record: a copy of it, put back together with the
+// counter, replays the same pictures. The replays start after frames of the same scenes, so the
+// OpenGL state the last scenes leave (which the record does not hold) is the same for both.
+TEST_F(Sequencer, RestoringACopyOfTheStateReplaysTheSameFrames)
+{
+    ASSERT_TRUE(ready());
+    MeshObject emptyMesh;
+    meshObject = &emptyMesh;
+    const ScopedAudioDriver silent("dummy");
+    testing::internal::CaptureStdout();
+    productionStartUp(appTitle);
+
+    struct Case {
+        const char* stretch;
+        std::uint32_t sceneMask;
+        int titleIndex;
+        std::uint32_t sceneMaskAfter;
+    };
+    const Case cases[] = {
+        {"the ninth title into the flyby", quadGridBit | titleZoomBit, 8, flybyPanBit},
+        {"every scene at once", everyScene, 0, everyScene},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stretch);
+        production.sceneMask = c.sceneMask;
+        production.titleIndex = c.titleIndex;
+        frame(60);
+        const auto run = [&] {
+            std::vector<std::vector<unsigned char>> pictures;
+            for (int i = 0; i < 30; ++i) {  // three seconds at ten frames per second
+                frame(60);
+                pictures.push_back(readPixels());
+            }
+            return pictures;
+        };
+        const ProductionState snapshot = production;
+        const std::int64_t snapshotTicks = counterTicks;
+        const auto first = run();
+        production = snapshot;
+        counterTicks = snapshotTicks;
+        const auto replay = run();
+        for (std::size_t i = 0; i < first.size(); ++i)
+            EXPECT_TRUE(first[i] == replay[i]) << "frame " << i;
+        EXPECT_EQ(production.sceneMask, c.sceneMaskAfter);
+    }
+    testing::internal::GetCapturedStdout();
 }

@@ -11,6 +11,7 @@
 #include "platform/sound.h"
 #include "production/production.h"
 #include "production/productionState.h"
+#include "production/scenes.h"
 #include "production/startUp.h"
 #include "tests/production/productionFixture.h"
 
@@ -60,7 +61,7 @@ TEST_F(StartUpSound, EachFailingSoundCallShowsItsBoxAndTheStartUpGoesOn)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.driver) + (c.soundtrack ? " with a text file" : " without a file"));
-        resetProductionState();
+        production = {};
         const ScopedAudioDriver driver(c.driver);
         TempWorkingFolder folder;
         if (c.soundtrack) folder.write("data/soundtrack.mp3", bytesOf(c.soundtrack));
@@ -77,6 +78,6 @@ TEST_F(StartUpSound, EachFailingSoundCallShowsItsBoxAndTheStartUpGoesOn)
 
         EXPECT_EQ(boxes, c.boxes);
         EXPECT_EQ(soundStream, nullptr);
-        EXPECT_EQ(sceneMask, quadGridBit | titleZoomBit) << "the start-up went on to its end";
+        EXPECT_EQ(production.sceneMask, quadGridBit | titleZoomBit) << "the start-up went on to its end";
     }
 }

@@ -12,6 +12,7 @@
 #include "platform/seam.h"
 #include "production/production.h"
 #include "production/productionState.h"
+#include "production/scenes.h"
 #include "production/textures.h"
 #include "tests/production/productionFixture.h"
 
@@ -106,10 +107,10 @@ TEST_F(StartUp, GeneratesTheNamesInOrderLoadsEveryPictureAndStartsTheClockLast)
     glGetIntegerv(GL_BLEND_SRC, &blendSource);
     EXPECT_EQ(blendSource, GL_SRC_COLOR);
 
-    EXPECT_EQ(sceneMask, quadGridBit | titleZoomBit);
-    EXPECT_EQ(elapsedTime, 0.0f);
-    EXPECT_EQ(lastCount, 777);
-    EXPECT_EQ(counterFrequency, double(ticksPerSecond));
+    EXPECT_EQ(production.sceneMask, quadGridBit | titleZoomBit);
+    EXPECT_EQ(production.elapsedTime, 0.0f);
+    EXPECT_EQ(production.lastCount, 777);
+    EXPECT_EQ(production.counterFrequency, double(ticksPerSecond));
 }
 
 TEST_F(StartUp, AnUnreadableLastTitleLeavesThePictureBeforeIt)
@@ -127,5 +128,5 @@ TEST_F(StartUp, AnUnreadableLastTitleLeavesThePictureBeforeIt)
     ASSERT_EQ(ninthTitle.size(), 4u * 4u * 4u);
     EXPECT_EQ(std::vector<unsigned char>(ninthTitle.begin(), ninthTitle.begin() + 4),
               (std::vector<unsigned char>{200, 10, 20, 255}));
-    EXPECT_EQ(sceneMask, quadGridBit | titleZoomBit);
+    EXPECT_EQ(production.sceneMask, quadGridBit | titleZoomBit);
 }
