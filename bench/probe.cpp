@@ -1,10 +1,10 @@
 // demo_probe: the demo with a stopwatch, for the start-up, frame and memory benchmarks.
 //
-// It puts the program together exactly as the demo's entry point does and runs the unchanged
-// production. The timing sits outside the product code: the calls that cross from one module
-// into another (the sound layer, the image loader, the bolts, the buffer swap) are routed through
-// the wrappers below at link time (GNU ld --wrap, see CMakeLists.txt), so each phase is timed
-// where it really runs, and the demo itself carries no timing calls.
+// It puts the program together as the demo's entry point does (assembleProgram) and runs the
+// unchanged production. The timing sits outside the product code: the calls that cross from one
+// module into another (the sound layer, the image loader, the bolts, the buffer swap) are routed
+// through the wrappers below at link time (GNU ld --wrap, see CMakeLists.txt), so each phase is
+// timed where it really runs, and the demo itself carries no timing calls.
 //
 //   demo_probe startup    start-up by phase, up to the first frame on the screen, then quits
 //   demo_probe frames [--fullscreen] [--direct] [--fps N] [--count-from N] [--until SECONDS]
@@ -36,15 +36,15 @@
 #include "bench/moment.h"
 #include "core/demoSystem.h"
 #include "image/imageLoader.h"
-#include "object3d/object3d.h"
 #include "platform/events.h"
-#include "platform/seam.h"
 #include "platform/window.h"
 #include "production/bolts.h"
 #include "production/production.h"
 #include "production/productionState.h"
+#include "production/program.h"
 #include "production/scenes.h"
 #include "production/sequencer.h"
+#include "tools/support/drivenClock.h"
 
 #ifdef DEMO_HAVE_CALLGRIND_H
 #include <valgrind/callgrind.h>
@@ -137,8 +137,8 @@ void reportStartUp(const Moment& firstFrame)
 
 // ---- frames ---------------------------------------------------------------------------------
 
-constexpr std::int64_t ticksPerFrame = 1000000;
 constexpr long countedFrames = 1000;
+DrivenClock drivenClock;
 
 struct FrameRecord {
     Moment took;
@@ -171,15 +171,10 @@ long frame = 0;  // frames shown so far
 Moment lastSwap;
 std::uint64_t countedAllocations = 0;
 
-void setTimelineFrame(long next)
-{
-    platform::seam::setCounter(next * ticksPerFrame, std::int64_t(options.framesPerSecond) * ticksPerFrame);
-}
-
 void framesStartUp(char* title)
 {
     productionStartUp(title);
-    setTimelineFrame(1);  // the production clock started at 0
+    drivenClock.moveTo(1);  // the production clock started at 0
     sampleHeap(0);
     CALLGRIND_ZERO_STATS;  // under callgrind, what follows is the frames alone
     lastSwap = now();
@@ -197,15 +192,15 @@ void frameShown()
         allocCounter::stop("demo_probe (our code)");
         countedAllocations = allocCounter::count();
     }
-    if (frame % options.framesPerSecond == 0) sampleHeap(double(frame) / options.framesPerSecond);
+    if (frame % options.framesPerSecond == 0) sampleHeap(drivenClock.secondsOf(frame));
     // The production quits by itself after its first frame past 30 seconds.
     const bool last =
-        production.elapsedTime > productionSeconds || double(frame) / options.framesPerSecond >= options.untilSeconds;
+        production.elapsedTime > productionSeconds || drivenClock.secondsOf(frame) >= options.untilSeconds;
     if (last) {
         CALLGRIND_DUMP_STATS_AT("frames");  // under callgrind: the frames alone, without the shutdown
         platform::postQuitMessage(0);
     }
-    setTimelineFrame(frame + 1);
+    drivenClock.moveTo(frame + 1);
 }
 
 struct Stats {
@@ -412,16 +407,16 @@ int main(int argc, char** argv)
     if (launchedMs && fcntl(3, F_GETFD) != -1) reportFile = fdopen(3, "w");
     phases.reserve(64);
 
-    meshObject = new MeshObject;
-    demoSystem = new DemoSystem(640, 480, 32, 16, options.fullscreen ? 1 : 0, "demo", "");
-    imageLoader = new ImageLoader;
-    demoSystem->startUpCallback = options.mode == Mode::startUp ? startUpTimed : framesStartUp;
-    demoSystem->frameCallback = productionFrame;
+    ProgramOptions program;
+    program.fullscreen = options.fullscreen ? 1 : 0;
+    program.startUp = options.mode == Mode::startUp ? startUpTimed : framesStartUp;
+    DemoSystem& system = assembleProgram(program);
     if (options.mode == Mode::frames) {
         boltSeed = 1;
-        platform::seam::setCounter(0, std::int64_t(options.framesPerSecond) * ticksPerFrame);
+        drivenClock = DrivenClock{options.framesPerSecond};
+        drivenClock.moveTo(0);
     }
-    const int result = runGuarded(*demoSystem);
+    const int result = runGuarded(system);
     if (options.mode == Mode::frames) reportFrames();
     std::fflush(reportFile);
     return result;
