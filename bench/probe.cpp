@@ -30,6 +30,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "bench/allocCounter.h"
@@ -37,6 +38,7 @@
 #include "core/demoSystem.h"
 #include "image/imageLoader.h"
 #include "platform/events.h"
+#include "platform/sound.h"
 #include "platform/window.h"
 #include "production/bolts.h"
 #include "production/production.h"
@@ -54,11 +56,20 @@
 #define CALLGRIND_DUMP_STATS_AT(name)
 #endif
 
-namespace platform {
-struct SoundStream;
-}
+// The wrapped functions go by their mangled names, as the linker sees them (the list is in
+// CMakeLists.txt). A name that stops matching cannot go unnoticed: the wrapper's __real_ reference
+// then finds no function and the link fails. The one thing a mangled name does not encode is the
+// return type, so the checks below hold each function to the type its wrapper assumes.
+static_assert(std::is_same_v<decltype(&platform::initSound), bool (*)(int, int, unsigned)>);
+static_assert(
+    std::is_same_v<decltype(&platform::openSoundStream), platform::SoundStream* (*)(const char*, unsigned, int)>);
+static_assert(std::is_same_v<decltype(&platform::playSoundStream), int (*)(int, platform::SoundStream*)>);
+static_assert(std::is_same_v<decltype(&ImageLoader::loadTexture), void (ImageLoader::*)(GLuint, const char*, int)>);
+static_assert(std::is_same_v<decltype(&GenerateBoltTextures), void (*)(const GLuint*)>);
+static_assert(std::is_same_v<decltype(&platform::swapBuffers), void (*)(platform::DrawSurface*)>);
 
-// The real functions behind the wrappers (their mangled names, as the linker sees them).
+// The real functions behind the wrappers. A member function takes its object as the first
+// argument.
 extern "C" {
 bool __real__ZN8platform9initSoundEiij(int mixRateHz, int channels, unsigned flags);
 platform::SoundStream* __real__ZN8platform15openSoundStreamEPKcji(const char* path, unsigned mode, int length);
