@@ -15,6 +15,8 @@
 #include <new>
 #include <string>
 
+// glibc's own allocator behind its malloc family, which it exports so that a replacement like this
+// one can forward to it; calling malloc itself here would call ourselves.
 extern "C" {
 void* __libc_malloc(std::size_t size);
 void* __libc_calloc(std::size_t count, std::size_t size);
@@ -32,7 +34,8 @@ constexpr std::size_t callerCapacity = std::size_t(1) << 20;
 void* callers[callerCapacity];
 
 // Our own live heap: the blocks that our program's code asked for, with their sizes, in a small
-// open-addressing table (ours are few), so that a free can tell whether a block was ours.
+// open-addressing table (ours are few), so that a free can tell whether a block was ours. Our code
+// lies between the two symbols the linker defines around the executable's text.
 extern "C" char __executable_start, etext;
 constexpr std::size_t ourCapacity = 1 << 16;
 struct OurBlock {

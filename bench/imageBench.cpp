@@ -1,14 +1,14 @@
 // Decoding throughput of the image readers on pictures of the production's sizes, side by side
 // with stb_image on the same files. The pictures are made at start into a temporary folder, each
 // like what the production loads there (a photo-like flyby with edges and grain, title cards of
-// soft-edged lettering on transparency, a smooth light map), written through libjpeg and libpng
-// (BMP and TGA by hand). Throughput counts the bytes of decoded pixels.
+// soft-edged lettering on transparency, a smooth light map), written through libjpeg, the shared
+// picture writers (PNG, BMP) and by hand (TGA). Throughput counts the bytes of decoded pixels.
 #include "image/imageLoader.h"
+#include "tools/support/pictureFiles.h"
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <jpeglib.h>
-#include <png.h>
 #include <stb/stb_image.h>
 #include <unistd.h>
 
@@ -119,23 +119,27 @@ void writeJpeg(const std::string& path, const Picture& picture)
     std::fclose(file);
 }
 
+void writeBytes(const std::string& path, const std::vector<unsigned char>& bytes)
+{
+    std::FILE* file = openForWriting(path);
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+}
+
 void writePng(const std::string& path, const Picture& picture)
 {
     const std::vector<unsigned char> pixels = makePixels(picture);
-    std::FILE* file = openForWriting(path);
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) throw std::runtime_error("libpng could not write " + path);
-    png_init_io(png, file);
-    png_set_IHDR(png, info, picture.width, picture.height, 8,
-                 picture.channels == 4 ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < picture.height; ++y)
-        png_write_row(png, pixels.data() + std::size_t(y) * picture.width * picture.channels);
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    std::fclose(file);
+    const PictureRows rows{pixels.data(), unsigned(picture.width), unsigned(picture.height),
+                           unsigned(picture.channels)};
+    const std::vector<unsigned char> png = encodePng(rows);
+    if (png.empty()) throw std::runtime_error("libpng could not write " + path);
+    writeBytes(path, png);
+}
+
+void writeBmp(const std::string& path, const Picture& picture)
+{
+    const std::vector<unsigned char> pixels = makePixels(picture);
+    writeBytes(path, encodeBmp({pixels.data(), unsigned(picture.width), unsigned(picture.height), 3}));
 }
 
 void putLittleEndian(std::vector<unsigned char>& bytes, std::size_t at, std::uint32_t value, int size)
@@ -144,43 +148,18 @@ void putLittleEndian(std::vector<unsigned char>& bytes, std::size_t at, std::uin
         bytes[at + i] = static_cast<unsigned char>(value >> (8 * i));
 }
 
-// Both formats store the bottom row first and B, G, R (, A).
-std::vector<unsigned char> bottomUpBgr(const Picture& picture)
+// TGA stores the bottom row first and B, G, R, A.
+std::vector<unsigned char> bottomUpBgra(const Picture& picture)
 {
     const std::vector<unsigned char> pixels = makePixels(picture);
-    const std::size_t rowBytes = std::size_t(picture.width) * picture.channels;
+    const std::size_t rowBytes = std::size_t(picture.width) * 4;
     std::vector<unsigned char> stored;
     for (int y = picture.height - 1; y >= 0; --y)
-        for (std::size_t i = 0; i < rowBytes; i += picture.channels) {
+        for (std::size_t i = 0; i < rowBytes; i += 4) {
             const unsigned char* p = &pixels[y * rowBytes + i];
-            stored.insert(stored.end(), {p[2], p[1], p[0]});
-            if (picture.channels == 4) stored.push_back(p[3]);
+            stored.insert(stored.end(), {p[2], p[1], p[0], p[3]});
         }
     return stored;
-}
-
-void writeBytes(const std::string& path, const std::vector<unsigned char>& bytes)
-{
-    std::FILE* file = openForWriting(path);
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
-}
-
-void writeBmp(const std::string& path, const Picture& picture)
-{
-    std::vector<unsigned char> bytes(54, 0);
-    const std::vector<unsigned char> stored = bottomUpBgr(picture);  // rows of 3072 bytes: no padding
-    bytes[0] = 'B';
-    bytes[1] = 'M';
-    putLittleEndian(bytes, 2, static_cast<std::uint32_t>(54 + stored.size()), 4);
-    putLittleEndian(bytes, 10, 54, 4);
-    putLittleEndian(bytes, 14, 40, 4);
-    putLittleEndian(bytes, 18, picture.width, 4);
-    putLittleEndian(bytes, 22, picture.height, 4);
-    putLittleEndian(bytes, 26, 1, 2);
-    putLittleEndian(bytes, 28, 24, 2);
-    bytes.insert(bytes.end(), stored.begin(), stored.end());
-    writeBytes(path, bytes);
 }
 
 void writeTga(const std::string& path, const Picture& picture)
@@ -191,7 +170,7 @@ void writeTga(const std::string& path, const Picture& picture)
     putLittleEndian(bytes, 14, picture.height, 2);
     bytes[16] = 32;
     bytes[17] = 8;  // 8 alpha bits, bottom-left origin
-    const std::vector<unsigned char> stored = bottomUpBgr(picture);
+    const std::vector<unsigned char> stored = bottomUpBgra(picture);
     bytes.insert(bytes.end(), stored.begin(), stored.end());
     const char footer[26] = "\0\0\0\0\0\0\0\0TRUEVISION-XFILE.";
     bytes.insert(bytes.end(), footer, footer + sizeof footer);

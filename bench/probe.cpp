@@ -1,10 +1,10 @@
 // demo_probe: the demo with a stopwatch, for the start-up, frame and memory benchmarks.
 //
-// It puts the program together exactly as the demo's entry point does and runs the unchanged
-// production. The timing sits outside the product code: the calls that cross from one module
-// into another (the sound layer, the image loader, the bolts, the buffer swap) are routed through
-// the wrappers below at link time (GNU ld --wrap, see CMakeLists.txt), so each phase is timed
-// where it really runs, and the demo itself carries no timing calls.
+// It puts the program together as the demo's entry point does (assembleProgram) and runs the
+// unchanged production. The timing sits outside the product code: the calls that cross from one
+// module into another (the sound layer, the image loader, the bolts, the buffer swap) are routed
+// through the wrappers below at link time (GNU ld --wrap, see CMakeLists.txt), so each phase is
+// timed where it really runs, and the demo itself carries no timing calls.
 //
 //   demo_probe startup    start-up by phase, up to the first frame on the screen, then quits
 //   demo_probe frames [--fullscreen] [--direct] [--fps N] [--count-from N] [--until SECONDS]
@@ -30,21 +30,23 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "bench/allocCounter.h"
 #include "bench/moment.h"
 #include "core/demoSystem.h"
 #include "image/imageLoader.h"
-#include "object3d/object3d.h"
 #include "platform/events.h"
-#include "platform/seam.h"
+#include "platform/sound.h"
 #include "platform/window.h"
 #include "production/bolts.h"
 #include "production/production.h"
 #include "production/productionState.h"
+#include "production/program.h"
 #include "production/scenes.h"
 #include "production/sequencer.h"
+#include "tools/support/drivenClock.h"
 
 #ifdef DEMO_HAVE_CALLGRIND_H
 #include <valgrind/callgrind.h>
@@ -54,11 +56,20 @@
 #define CALLGRIND_DUMP_STATS_AT(name)
 #endif
 
-namespace platform {
-struct SoundStream;
-}
+// The wrapped functions go by their mangled names, as the linker sees them (the list is in
+// CMakeLists.txt). A name that stops matching cannot go unnoticed: the wrapper's __real_ reference
+// then finds no function and the link fails. The one thing a mangled name does not encode is the
+// return type, so the checks below hold each function to the type its wrapper assumes.
+static_assert(std::is_same_v<decltype(&platform::initSound), bool (*)(int, int, unsigned)>);
+static_assert(
+    std::is_same_v<decltype(&platform::openSoundStream), platform::SoundStream* (*)(const char*, unsigned, int)>);
+static_assert(std::is_same_v<decltype(&platform::playSoundStream), int (*)(int, platform::SoundStream*)>);
+static_assert(std::is_same_v<decltype(&ImageLoader::loadTexture), void (ImageLoader::*)(GLuint, const char*, int)>);
+static_assert(std::is_same_v<decltype(&GenerateBoltTextures), void (*)(const GLuint*)>);
+static_assert(std::is_same_v<decltype(&platform::swapBuffers), void (*)(platform::DrawSurface*)>);
 
-// The real functions behind the wrappers (their mangled names, as the linker sees them).
+// The real functions behind the wrappers. A member function takes its object as the first
+// argument.
 extern "C" {
 bool __real__ZN8platform9initSoundEiij(int mixRateHz, int channels, unsigned flags);
 platform::SoundStream* __real__ZN8platform15openSoundStreamEPKcji(const char* path, unsigned mode, int length);
@@ -137,8 +148,8 @@ void reportStartUp(const Moment& firstFrame)
 
 // ---- frames ---------------------------------------------------------------------------------
 
-constexpr std::int64_t ticksPerFrame = 1000000;
 constexpr long countedFrames = 1000;
+DrivenClock drivenClock;
 
 struct FrameRecord {
     Moment took;
@@ -171,15 +182,10 @@ long frame = 0;  // frames shown so far
 Moment lastSwap;
 std::uint64_t countedAllocations = 0;
 
-void setTimelineFrame(long next)
-{
-    platform::seam::setCounter(next * ticksPerFrame, std::int64_t(options.framesPerSecond) * ticksPerFrame);
-}
-
 void framesStartUp(char* title)
 {
     productionStartUp(title);
-    setTimelineFrame(1);  // the production clock started at 0
+    drivenClock.moveTo(1);  // the production clock started at 0
     sampleHeap(0);
     CALLGRIND_ZERO_STATS;  // under callgrind, what follows is the frames alone
     lastSwap = now();
@@ -197,15 +203,15 @@ void frameShown()
         allocCounter::stop("demo_probe (our code)");
         countedAllocations = allocCounter::count();
     }
-    if (frame % options.framesPerSecond == 0) sampleHeap(double(frame) / options.framesPerSecond);
+    if (frame % options.framesPerSecond == 0) sampleHeap(drivenClock.secondsOf(frame));
     // The production quits by itself after its first frame past 30 seconds.
     const bool last =
-        production.elapsedTime > productionSeconds || double(frame) / options.framesPerSecond >= options.untilSeconds;
+        production.elapsedTime > productionSeconds || drivenClock.secondsOf(frame) >= options.untilSeconds;
     if (last) {
         CALLGRIND_DUMP_STATS_AT("frames");  // under callgrind: the frames alone, without the shutdown
         platform::postQuitMessage(0);
     }
-    setTimelineFrame(frame + 1);
+    drivenClock.moveTo(frame + 1);
 }
 
 struct Stats {
@@ -412,16 +418,16 @@ int main(int argc, char** argv)
     if (launchedMs && fcntl(3, F_GETFD) != -1) reportFile = fdopen(3, "w");
     phases.reserve(64);
 
-    meshObject = new MeshObject;
-    demoSystem = new DemoSystem(640, 480, 32, 16, options.fullscreen ? 1 : 0, "demo", "");
-    imageLoader = new ImageLoader;
-    demoSystem->startUpCallback = options.mode == Mode::startUp ? startUpTimed : framesStartUp;
-    demoSystem->frameCallback = productionFrame;
+    ProgramOptions program;
+    program.fullscreen = options.fullscreen ? 1 : 0;
+    program.startUp = options.mode == Mode::startUp ? startUpTimed : framesStartUp;
+    DemoSystem& system = assembleProgram(program);
     if (options.mode == Mode::frames) {
         boltSeed = 1;
-        platform::seam::setCounter(0, std::int64_t(options.framesPerSecond) * ticksPerFrame);
+        drivenClock = DrivenClock{options.framesPerSecond};
+        drivenClock.moveTo(0);
     }
-    const int result = runGuarded(*demoSystem);
+    const int result = runGuarded(system);
     if (options.mode == Mode::frames) reportFrames();
     std::fflush(reportFile);
     return result;

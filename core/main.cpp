@@ -2,9 +2,7 @@
 // It takes no command-line options; the data files are read from the current directory.
 
 #include "core/demoSystem.h"
-#include "image/imageLoader.h"
-#include "object3d/object3d.h"
-#include "production/production.h"
+#include "production/program.h"
 
 // The setup dialog stays off unless the build switches it on.
 #ifndef DEMO_SHOW_SETUP_DIALOG
@@ -13,11 +11,7 @@
 
 int main()
 {
-    meshObject = new MeshObject;
-    demoSystem = new DemoSystem(640, 480, 32, 16, 1, "demo", "");
-    imageLoader = new ImageLoader;
-    demoSystem->showSetupDialog = DEMO_SHOW_SETUP_DIALOG;
-    demoSystem->startUpCallback = productionStartUp;
-    demoSystem->frameCallback = productionFrame;
-    return runGuarded(*demoSystem);
+    DemoSystem& system = assembleProgram();
+    system.showSetupDialog = DEMO_SHOW_SETUP_DIALOG;
+    return runGuarded(system);
 }

@@ -18,6 +18,7 @@
 #include "production/productionState.h"
 #include "production/sequencer.h"
 #include "production/textures.h"
+#include "tools/support/pictureFiles.h"
 
 namespace {
 
@@ -105,30 +106,9 @@ ScopedAudioDriver::~ScopedAudioDriver()
 
 std::vector<unsigned char> flatBmp(int width, int height, Rgb colour)
 {
-    const int rowBytes = (width * 3 + 3) / 4 * 4;
-    const auto dataBytes = static_cast<std::uint32_t>(rowBytes * height);
-    std::vector<unsigned char> file(54 + dataBytes, 0);
-    auto put32 = [&](std::size_t at, std::uint32_t value) {
-        for (int i = 0; i < 4; ++i)
-            file[at + i] = static_cast<unsigned char>(value >> (8 * i));
-    };
-    file[0] = 'B';
-    file[1] = 'M';
-    put32(2, 54 + dataBytes);
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, static_cast<std::uint32_t>(width));
-    put32(22, static_cast<std::uint32_t>(height));
-    file[26] = 1;
-    file[28] = 24;
-    put32(34, dataBytes);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            unsigned char* p = &file[54 + y * rowBytes + x * 3];
-            p[0] = static_cast<unsigned char>(colour.b);
-            p[1] = static_cast<unsigned char>(colour.g);
-            p[2] = static_cast<unsigned char>(colour.r);
-        }
-    }
-    return file;
+    std::vector<unsigned char> rgb;
+    for (int i = 0; i < width * height; ++i)
+        rgb.insert(rgb.end(), {static_cast<unsigned char>(colour.r), static_cast<unsigned char>(colour.g),
+                               static_cast<unsigned char>(colour.b)});
+    return encodeBmp({rgb.data(), unsigned(width), unsigned(height), 3});
 }

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -16,24 +17,24 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/demoSystem.h"
-#include "image/imageLoader.h"
-#include "object3d/object3d.h"
 #include "platform/events.h"
 #include "platform/seam.h"
 #include "production/bolts.h"
 #include "production/production.h"
-#include "tools/capture/pngFile.h"
+#include "production/program.h"
+#include "production/sequencer.h"
 #include "tools/capture/videoEncoder.h"
+#include "tools/support/drivenClock.h"
+#include "tools/support/pictureFiles.h"
 
 namespace {
 
-constexpr std::int64_t ticksPerFrame = 1000000;
-constexpr double productionEndSeconds = 30.0;
 const char soundtrackPath[] = "data/soundtrack.mp3";
 
 struct Options {
@@ -72,10 +73,11 @@ bool folderWritable(const std::string& folder)
     return true;
 }
 
-std::string folderOf(const std::string& path)
+// The folder a file goes into: "." for a bare name, "/" for a file at the root.
+std::string folderOfFile(const std::string& path)
 {
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    return folder.empty() ? "." : folder;
 }
 
 std::pair<unsigned, unsigned> parseSize(const std::string& text)
@@ -100,12 +102,13 @@ std::pair<double, double> parseSpace(const std::string& text)
 // What the frame hook needs, for the whole capture.
 struct Capture {
     Options options;
+    DrivenClock clock;
     Stretch stretch{};
     std::string atPath;
     VideoEncoder video;
-    std::vector<std::uint8_t> pixels;   // as read: bottom row first
-    std::vector<std::uint8_t> picture;  // top row first
-    long frame = 0;                     // the frame being drawn
+    std::vector<std::uint8_t> pixels;      // as read: bottom row first
+    std::vector<std::uint8_t> videoFrame;  // top row first, as the video encoder takes it
+    long frame = 0;                        // the frame being drawn
     long written = 0;
     std::chrono::steady_clock::time_point started;  // when the first frame began
     std::chrono::steady_clock::time_point lastReport{};
@@ -114,15 +117,13 @@ struct Capture {
 
 Capture capture;
 
-double secondsOf(long frame) { return double(frame) / capture.options.framesPerSecond; }
-
 // Sets the counter and the space bar for `frame` before it is drawn.
 void prepareFrame(long frame)
 {
     capture.frame = frame;
-    platform::seam::setCounter(frame * ticksPerFrame, std::int64_t(capture.options.framesPerSecond) * ticksPerFrame);
+    capture.clock.moveTo(frame);
     if (const auto& space = capture.options.space) {
-        const double seconds = secondsOf(frame);
+        const double seconds = capture.clock.secondsOf(frame);
         platform::seam::holdKey(platform::Key::Space, seconds >= space->first && seconds < space->second);
     }
 }
@@ -140,6 +141,16 @@ void reportProgress(bool last)
                  int(left) / 60, int(left) % 60, last ? "\n" : "");
 }
 
+bool writePng(const std::string& path, const PictureRows& picture, std::string& error)
+{
+    const std::vector<std::uint8_t> png = encodePng(picture, pngFastCompression);
+    if (png.empty()) {
+        error = "cannot make the picture " + path;
+        return false;
+    }
+    return writeWholeFile(path, png, error);
+}
+
 void stopWith(const std::string& message)
 {
     capture.error = message;
@@ -154,20 +165,22 @@ void frameFinished(unsigned width, unsigned height)
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, GLsizei(width), GLsizei(height), GL_RGB, GL_UNSIGNED_BYTE, capture.pixels.data());
         glPixelStorei(GL_PACK_ALIGNMENT, 4);
-        const std::size_t rowBytes = std::size_t(width) * 3;
-        for (unsigned row = 0; row < height; ++row)
-            std::copy_n(&capture.pixels[(height - 1 - row) * rowBytes], rowBytes, &capture.picture[row * rowBytes]);
+        const PictureRows picture{capture.pixels.data(), width, height, 3, true};
 
         std::string error;
         bool ok = true;
         if (!capture.atPath.empty()) {
-            ok = writePng(capture.atPath, capture.picture.data(), width, height, error);
+            ok = writePng(capture.atPath, picture, error);
         } else if (!capture.options.framesFolder.empty()) {
             char name[32];
             std::snprintf(name, sizeof name, "/frame-%06ld.png", frame);
-            ok = writePng(capture.options.framesFolder + name, capture.picture.data(), width, height, error);
+            ok = writePng(capture.options.framesFolder + name, picture, error);
         } else {
-            ok = capture.video.addFrame(capture.picture.data(), error);
+            const std::size_t rowBytes = std::size_t(width) * 3;
+            for (unsigned row = 0; row < height; ++row)
+                std::copy_n(&capture.pixels[(height - 1 - row) * rowBytes], rowBytes,
+                            &capture.videoFrame[row * rowBytes]);
+            ok = capture.video.addFrame(capture.videoFrame.data(), error);
         }
         if (!ok) return stopWith(error);
         ++capture.written;
@@ -229,15 +242,14 @@ Options parseOptions(int argc, char** argv)
     return options;
 }
 
-Stretch stretchOf(const Options& options)
+Stretch stretchOf(const Options& options, const DrivenClock& clock)
 {
     const double fps = options.framesPerSecond;
-    // The production ends with the first frame past 30 s.
-    const long lastFrame = long(std::floor(productionEndSeconds * fps)) + 1;
+    const long lastFrame = clock.lastFrame();
     if (!options.at.empty()) {
         char* end = nullptr;
         const double seconds = std::strtod(options.at[0].c_str(), &end);
-        if (*end != '\0' || !(seconds >= 0) || seconds > productionEndSeconds)
+        if (*end != '\0' || !(seconds >= 0) || seconds > productionSeconds)
             failWith("--at takes SECONDS from 0 to 30 and a file name (got '" + options.at[0] + "')");
         const long frame = std::max(1L, std::lround(seconds * fps));
         return {frame, frame};
@@ -258,17 +270,17 @@ void prepareOutput(Capture& c)
         if (!folderWritable(options.framesFolder)) failWith("cannot write into the folder " + options.framesFolder);
     } else if (!options.at.empty()) {
         c.atPath = options.at[1];
-        if (!folderWritable(folderOf(c.atPath))) failWith("cannot write into the folder of " + c.atPath);
+        if (!folderWritable(folderOfFile(c.atPath))) failWith("cannot write into the folder of " + c.atPath);
     } else {
         if (!VideoEncoder::ffmpegAvailable())
             failWith("the ffmpeg program is not installed (on Debian or Ubuntu: sudo apt-get install ffmpeg)");
-        if (!folderWritable(folderOf(options.videoPath)))
+        if (!folderWritable(folderOfFile(options.videoPath)))
             failWith("cannot write into the folder of " + options.videoPath);
         const bool haveSoundtrack = access(soundtrackPath, R_OK) == 0;
         if (!haveSoundtrack) std::fprintf(stderr, "demo-capture: no %s, the video will be silent\n", soundtrackPath);
         std::string error;
         if (!c.video.start(options.videoPath, options.width, options.height, options.framesPerSecond,
-                           haveSoundtrack ? soundtrackPath : "", secondsOf(c.stretch.first), error))
+                           haveSoundtrack ? soundtrackPath : "", c.clock.secondsOf(c.stretch.first), error))
             failWith(error);
     }
 }
@@ -278,26 +290,23 @@ void prepareOutput(Capture& c)
 int main(int argc, char** argv)
 {
     capture.options = parseOptions(argc, argv);
-    capture.stretch = stretchOf(capture.options);
+    capture.clock = DrivenClock{capture.options.framesPerSecond};
+    capture.stretch = stretchOf(capture.options, capture.clock);
     std::signal(SIGPIPE, SIG_IGN);  // a failing ffmpeg shows as a failed write instead
     prepareOutput(capture);
 
     const std::size_t frameBytes = std::size_t(capture.options.width) * capture.options.height * 3;
     capture.pixels.resize(frameBytes);
-    capture.picture.resize(frameBytes);
+    if (!capture.options.videoPath.empty()) capture.videoFrame.resize(frameBytes);
     boltSeed = capture.options.seed;
     setenv("SDL_AUDIODRIVER", "dummy", 1);  // the soundtrack goes into the video, not the speakers
     platform::seam::keepWindowHidden(true);
-    platform::seam::setCounter(0, std::int64_t(capture.options.framesPerSecond) * ticksPerFrame);
+    capture.clock.moveTo(0);
     platform::seam::onFrameFinished(frameFinished);
 
-    meshObject = new MeshObject;
-    demoSystem = new DemoSystem(int(capture.options.width), int(capture.options.height), 32, 16, 0, "demo", "");
-    imageLoader = new ImageLoader;
-    demoSystem->startUpCallback = captureStartUp;
-    demoSystem->frameCallback = productionFrame;
+    DemoSystem& system = assembleProgram({int(capture.options.width), int(capture.options.height), 0, captureStartUp});
     // The production's console lines would drown the progress; they stay on standard output.
-    const int result = runGuarded(*demoSystem);
+    const int result = runGuarded(system);
 
     std::string error = capture.error;
     if (error.empty() && result == 0 && !capture.options.videoPath.empty()) capture.video.finish(error);
