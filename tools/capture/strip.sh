@@ -12,5 +12,5 @@ for moment in 0.5 3.2 17.85 24; do
 done
 # The production composes for 640 × 480, so the frames are taken at that size and scaled down.
 convert "$frames/0.5.png" "$frames/3.2.png" "$frames/17.85.png" "$frames/24.png" -resize 50% -bordercolor '#202020' \
-  -border 2 +append docs/strip.png
+  -border 2 +append -define png:exclude-chunks=date,time docs/strip.png
 echo "wrote docs/strip.png"

@@ -1,7 +1,9 @@
 #pragma once
 // Encodes frames into an MP4 video with the soundtrack through the ffmpeg program, which runs as
-// a child process reading raw frames from a pipe. The video appears under its final name only
-// once ffmpeg has finished it.
+// a child process reading raw frames from a pipe. The sound is added by a second, short ffmpeg
+// run once the last frame is in: only then is the cut known, and the sound fades out just
+// before it instead of stopping at full level. The video appears under its final name only once
+// ffmpeg has finished it.
 
 #include <sys/types.h>
 
@@ -26,8 +28,15 @@ public:
     ~VideoEncoder() { abandon(); }
 
 private:
+    bool addSound(std::string& error);
+
     std::string path_;
     std::string partialPath_;
+    std::string silentPath_;  // the frames alone, before the sound is added
+    std::string audioPath_;
+    double audioStartSeconds_ = 0;
+    unsigned framesPerSecond_ = 0;
+    long frames_ = 0;
     std::size_t frameBytes_ = 0;
     pid_t ffmpeg_ = -1;
     int pipe_ = -1;

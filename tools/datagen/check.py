@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """Checks the generated files against what the demo relies on and prints the
-soundtrack's figures: PNG colour types, baseline JFIF, power-of-two sizes,
-black borders, the 5-6-5 bitmap's header, and loudness and true peak as
-ffmpeg's ebur128 filter measures them. Exits non-zero on any failure.
+figures worth reading: PNG colour types, baseline JFIF, power-of-two sizes,
+black borders, the 5-6-5 bitmap's header, that the glow's turn shows, the
+soundtrack's loudness and true peak as ffmpeg's ebur128 filter measures them,
+and where its ending sits. Exits non-zero on any failure.
 
-    python3 tools/datagen/check.py
+    python3 tools/datagen/check.py [--imgcheck PATH]
 """
 
+import argparse
 import glob
 import os
 import re
@@ -24,11 +26,23 @@ import numpy as np  # noqa: E402
 from PIL import Image  # noqa: E402
 
 from common import REPO_ROOT  # noqa: E402
+from music import HIT_BAR, at  # noqa: E402
 
 TITLES = ["data/kelvador.png", "data/credits.png"] + [
     "data/text/%s.png" % name
     for name in ("get_ready", "for_a", "world", "premiere", "behold", "first_2d", "take_that", "flyby_ever")]
 ICONS = ["resources/icon-256.png", "resources/icon-48.png", "resources/icon-32.png"]
+# Share of the glow's light that lands elsewhere after a quarter turn: 0 for a
+# round glow, whose turn nobody can see.
+MIN_QUARTER_TURN_CHANGE = 0.15
+RATE = 44100
+# The program exits 30 s of picture after the production clock starts, which is
+# 30 s of music plus the start-up lead (never negative): the sound has to be over
+# by 30 s of music for the exit never to cut it.
+PRODUCTION_SECONDS = 30.0
+MIN_RING_SECONDS = 1.5  # how long the closing hit is still heard
+MIN_HIT_RISE_DB = 4.0
+SILENCE_DBFS = -60.0
 failures = []
 current = [""]
 
@@ -77,10 +91,21 @@ def borderOf(a):
     return np.concatenate([a[0], a[-1], a[:, 0], a[:, -1]])
 
 
+def quarterTurnChange(rgb):
+    """How much of the light moves when the picture turns by a quarter, weighed
+    as the screen shows it: the composite squares the grid's brightness."""
+    shown = (rgb.astype(np.float64).mean(axis=2) / 255.0) ** 2
+    return np.abs(shown - np.rot90(shown)).sum() / (2.0 * shown.sum())
+
+
 def checkPictures():
     illum = checkPng("data/illum.png", 2, (256, 256))
     check(borderOf(illum).max() == 0, "border pure black")
     check(illum[128, 128].min() > 240, "bright centre")
+    change = quarterTurnChange(illum)
+    check(change >= MIN_QUARTER_TURN_CHANGE,
+          "a quarter turn moves %.2f of the light, below %.2f" % (change, MIN_QUARTER_TURN_CHANGE))
+    report("a quarter turn moves %.2f of the light" % change)
     for relative in TITLES:
         card = checkPng(relative, 6, (512, 128))
         check(borderOf(card[..., 3]).max() == 0, "border fully transparent")
@@ -130,22 +155,63 @@ def checkBitmap():
                                                                         "/".join("%04X" % m for m in masks), offset))
 
 
+def decodeMp3(path):
+    """The decoded samples, stereo, -1..1, as ffmpeg decodes them."""
+    pcm = subprocess.run(["ffmpeg", "-v", "error", "-i", path, "-f", "s16le", "-ac", "2", "-ar", str(RATE), "-"],
+                         capture_output=True, check=True).stdout
+    return np.frombuffer(pcm, "<i2").reshape(-1, 2) / 32768.0
+
+
+def levelDb(samples, fromSeconds, toSeconds):
+    part = samples[int(fromSeconds * RATE):int(toSeconds * RATE)]
+    return 10.0 * np.log10((part ** 2).mean() + 1e-20)
+
+
+def flatRuns(samples):
+    """Neighbouring samples that both sit at their channel's peak: the flat tops of clipping."""
+    magnitude = np.abs(samples)
+    atPeak = magnitude == magnitude.max(axis=0)
+    return int((atPeak[1:] & atPeak[:-1]).sum())
+
+
+def checkEnding(samples):
+    """The closing hit lands where it was written, rings down and is over before
+    the exit can cut it."""
+    window, before = 0.05, 10  # 50 ms levels; a hit rises above the half second before it
+    starts = np.arange(PRODUCTION_SECONDS - 4.0, PRODUCTION_SECONDS, window)
+    levels = np.array([levelDb(samples, t, t + window) for t in starts])
+    rises = np.array([levels[i] - levels[i - before:i].max() for i in range(before, len(levels))])
+    hitAt, rise = starts[before + rises.argmax()], rises.max()
+    designed = at(HIT_BAR)
+    check(abs(hitAt - designed) <= window, "the closing hit at %.2f s, not at %.2f s" % (hitAt, designed))
+    check(rise >= MIN_HIT_RISE_DB, "the closing hit rises only %.1f dB" % rise)
+    steps = np.arange(designed, PRODUCTION_SECONDS, 0.5)
+    decay = [levelDb(samples, t, t + 0.5) for t in steps]
+    check(all(later < earlier for earlier, later in zip(decay, decay[1:])), "the hit's decay does not fall steadily")
+    ringing = levelDb(samples, designed + MIN_RING_SECONDS - 0.5, designed + MIN_RING_SECONDS)
+    check(ringing > SILENCE_DBFS, "the hit has died away %.1f s after it" % MIN_RING_SECONDS)
+    tail = samples[int(PRODUCTION_SECONDS * RATE):]
+    tailDb = 20.0 * np.log10(np.abs(tail).max() + 1e-20) if len(tail) else -np.inf
+    check(tailDb <= SILENCE_DBFS, "sound after %.0f s (peak %.1f dBFS)" % (PRODUCTION_SECONDS, tailDb))
+    report("closing hit at %.2f s (%.1f dB up), falling %.0f dB by its last half second; from %.0f s on at most "
+           "%.0f dBFS" % (hitAt, rise, decay[0] - decay[-1], PRODUCTION_SECONDS, tailDb))
+
+
 def checkSoundtrack():
     relative = "data/soundtrack.mp3"
     begin(relative)
     path = os.path.join(REPO_ROOT, relative)
     size = os.path.getsize(path)
     check(size <= 1_200_000, "larger than 1.2 MB")
-    missing = [tool for tool in ("ffprobe", "ffmpeg", "sox") if shutil.which(tool) is None]
-    if missing:
-        report("%d bytes; loudness not measured (%s not installed)" % (size, ", ".join(missing)))
+    if shutil.which("ffmpeg") is None or shutil.which("ffprobe") is None:
+        report("%d bytes; nothing measured (ffmpeg not installed)" % size)
         return
     probe = subprocess.run(["ffprobe", "-v", "error", "-show_entries", "stream=sample_rate,channels:format=duration",
                             "-of", "default=nw=1", path], capture_output=True, text=True).stdout
     fields = dict(line.split("=", 1) for line in probe.split())
-    check(fields.get("sample_rate") == "44100" and fields.get("channels") == "2", "44.1 kHz stereo")
+    check(fields.get("sample_rate") == str(RATE) and fields.get("channels") == "2", "44.1 kHz stereo")
     duration = float(fields.get("duration", 0))
-    check(duration >= 40.0, "shorter than 40 s")
+    check(duration >= PRODUCTION_SECONDS, "shorter than the production")
     log = subprocess.run(["ffmpeg", "-hide_banner", "-nostats", "-i", path, "-af", "ebur128=peak=true", "-f", "null",
                           "-"], capture_output=True, text=True).stderr
     summary = log[log.rfind("Summary:"):]
@@ -153,10 +219,10 @@ def checkSoundtrack():
     peak = float(re.search(r"Peak:\s+(-?[\d.]+) dBFS", summary).group(1))
     check(abs(loudness + 14.0) <= 0.5, "integrated loudness %.1f LUFS, not -14" % loudness)
     check(peak < -1.0, "true peak %.1f dBFS, not below -1" % peak)
-    stats = subprocess.run(["sox", path, "-n", "stats"], capture_output=True, text=True).stderr
-    clipped = re.search(r"Flat factor\s+([\d.]+)", stats)
-    check(clipped is not None and float(clipped.group(1)) == 0.0, "clipped (flat factor above 0)")
+    samples = decodeMp3(path)
+    check(flatRuns(samples) == 0, "clipped (flat runs at the peak)")
     report("%.2f s, %d bytes, %.1f LUFS integrated, true peak %.1f dBFS" % (duration, size, loudness, peak))
+    checkEnding(samples)
 
 
 def readPam(path):
@@ -168,10 +234,10 @@ def readPam(path):
     return np.frombuffer(data[end:end + shape[0] * shape[1] * shape[2]], np.uint8).reshape(shape)
 
 
-def runImgcheck():
+def runImgcheck(tool):
     """Decodes every picture with the project's own loader and compares its
     pixels with Pillow's: the demo must see what the generator drew."""
-    tools = sorted(glob.glob(os.path.join(REPO_ROOT, "build*", "imgcheck")))
+    tools = [tool] if tool else sorted(glob.glob(os.path.join(REPO_ROOT, "build*", "imgcheck")))
     if not tools:
         print("imgcheck: not built, skipped")
         return
@@ -194,11 +260,14 @@ def runImgcheck():
 
 
 def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--imgcheck", help="the imgcheck program to decode with (default: the first build*/imgcheck)")
+    options = parser.parse_args()
     checkPictures()
     checkJpeg()
     checkBitmap()
     checkSoundtrack()
-    runImgcheck()
+    runImgcheck(options.imgcheck)
     print("%d failed" % len(failures) if failures else "all checks passed")
     return 1 if failures else 0
 

@@ -1,19 +1,26 @@
-"""The soundtrack (data/soundtrack.mp3): 44 s at 120 beats a minute, so one
+"""The soundtrack (data/soundtrack.mp3): 32 s at 120 beats a minute, so one
 bar lasts two seconds, as long as one title card.
 
 Timeline, in bars of 2 s (bar 0 starts at 0 s):
   bar 0        intro: a pad swells, a soft arpeggio, a reversed cymbal into bar 1
   bars 1-8     the build under the titles: kick and bass, then hats, then the
                clap and the pad opening, a lead teaser, a snare roll and a riser
-  bars 9-14    the lift when the flyby starts (18 s): everything, with the lead
-  bar 15       the ending at 30 s: one big A minor hit
-  bars 15-21   the tail: the chord, the echoes and the reverb dying away
+  bars 9-13    the lift when the flyby starts (18 s): everything, with the lead
+  bar 14       the ending at 28 s: one big A minor hit, and its decay fading
+               to silence at 30 s
+  bar 15       silence
 
-Chords (A minor): Am | Am F C G Am F C E | Am F C G F G | Am.
+Chords (A minor): Am | Am F C G Am F C E | Am F C F G | Am.
 
 The production starts the music before it loads its pictures and never
-resynchronises, so the music leads the picture by the loading time, a fraction
-of a second: every change lands on a downbeat a little before its card.
+resynchronises, so the music leads the picture by the start-up time (music
+start to the production clock's start: 0.15-0.9 s measured on a loaded
+two-core machine, more on a slow one). The program exits 30 s of picture
+after that, at 30 s of music plus the lead, and the sound stops there. So the
+ending is built for any lead from 0 to 3 s: the sound is over at 30 s of music,
+before the exit whatever the lead (and exactly at the end of a capture, which
+has none), and the hit lands 2 to 5 s before the picture's last frame.
+Every other change lands on a downbeat a little before its card.
 """
 
 import numpy as np
@@ -26,7 +33,10 @@ from synth import (RATE, adsr, clap, convolve, crash, hat, kick, midiHz, movingF
 
 BAR = 2.0
 BEAT = BAR / 4
-LENGTH_SECONDS = 44.0
+LIFT_BAR = 9  # 18 s, when the flyby starts
+HIT_BAR = 14  # the closing hit, 28 s
+SILENT_FROM = 30.0  # the production's length: nothing sounds from here on
+LENGTH_SECONDS = 32.0  # a bar of silence, so the encoder's padding has nothing to cut
 TARGET_LUFS = -14.0
 MAX_TRUE_PEAK_DB = -1.2  # a margin under the -1 dBTP that streaming players expect
 
@@ -36,7 +46,7 @@ F = (29, (57, 60, 65, 69))
 C = (36, (55, 60, 64, 67))
 G = (31, (55, 59, 62, 67))
 E = (28, (56, 59, 64, 68))
-CHORDS = [AM, AM, F, C, G, AM, F, C, E, AM, F, C, G, F, G, AM, AM, AM, F, F, AM, AM]
+CHORDS = [AM, AM, F, C, G, AM, F, C, E, AM, F, C, F, G, AM]
 
 # The lead, (bar, beat, length in beats, MIDI note).
 TEASER = [(7, 0, 1, 76), (7, 1, 0.5, 79), (7, 1.5, 0.5, 84), (7, 2, 2, 83),
@@ -45,10 +55,9 @@ MELODY = [
     (9, 0, 1, 76), (9, 1, 0.5, 81), (9, 1.5, 0.5, 79), (9, 2, 1, 76), (9, 3, 0.5, 74), (9, 3.5, 0.5, 76),
     (10, 0, 1.5, 77), (10, 1.5, 0.5, 76), (10, 2, 1, 72), (10, 3, 1, 74),
     (11, 0, 1, 76), (11, 1, 0.5, 79), (11, 1.5, 0.5, 84), (11, 2, 1.5, 83), (11, 3.5, 0.5, 79),
-    (12, 0, 1.5, 74), (12, 1.5, 0.5, 71), (12, 2, 1, 74), (12, 3, 1, 79),
-    (13, 0, 1, 81), (13, 1, 0.5, 77), (13, 1.5, 0.5, 81), (13, 2, 1, 84), (13, 3, 0.5, 81), (13, 3.5, 0.5, 79),
-    (14, 0, 1, 83), (14, 1, 1, 79), (14, 2, 1, 86), (14, 3, 1, 83),
-    (15, 0, 6, 81),
+    (12, 0, 1, 81), (12, 1, 0.5, 77), (12, 1.5, 0.5, 81), (12, 2, 1, 84), (12, 3, 0.5, 81), (12, 3.5, 0.5, 79),
+    (13, 0, 1, 83), (13, 1, 1, 79), (13, 2, 1, 86), (13, 3, 1, 83),
+    (HIT_BAR, 0, 2, 81),
 ]
 
 
@@ -89,18 +98,18 @@ def drums(random, kicks):
     stem = Stem()
     kickSound, snareSound, clapSound = kick(random), snare(random), clap(random)
     closed, opened = hat(random, 0.035), hat(random, 0.22)
-    for bar in range(1, 16):
+    for bar in range(1, HIT_BAR):
         for beat in range(4):
-            last = bar == 8 and beat == 3
-            if bar < 15 and not last:
-                level = 0.45 if bar < 3 else (0.66 if bar < 9 else 0.78)
+            last = bar in (8, HIT_BAR - 1) and beat == 3
+            if not last:
+                level = 0.45 if bar < 3 else (0.66 if bar < LIFT_BAR else 0.78)
                 stem.add(at(bar, beat), kickSound, level)
                 kicks.append(at(bar, beat))
-            if bar >= 5 and beat in (1, 3) and bar != 8 and bar < 15:
-                stem.add(at(bar, beat), clapSound, 0.42 if bar < 9 else 0.5, 0.05)
-                stem.add(at(bar, beat), snareSound, 0.22 if bar < 9 else 0.3)
-            if 3 <= bar < 15:
-                offbeat = (opened, 0.6) if bar >= 9 else (closed, 0.4 + 0.04 * bar)
+            if bar >= 5 and beat in (1, 3) and bar != 8:
+                stem.add(at(bar, beat), clapSound, 0.42 if bar < LIFT_BAR else 0.5, 0.05)
+                stem.add(at(bar, beat), snareSound, 0.22 if bar < LIFT_BAR else 0.3)
+            if bar >= 3:
+                offbeat = (opened, 0.6) if bar >= LIFT_BAR else (closed, 0.4 + 0.04 * bar)
                 stem.add(at(bar, beat + 0.5), offbeat[0], offbeat[1], 0.3)
                 if bar >= 7:
                     for sixteenth in (0.25, 0.75):
@@ -109,9 +118,12 @@ def drums(random, kicks):
     roll = [b * 0.5 for b in range(4)] + [2 + b * 0.25 for b in range(4)] + [3 + b * 0.125 for b in range(8)]
     for step, beat in enumerate(roll):
         stem.add(at(8, beat), snareSound, 0.12 + 0.3 * step / (len(roll) - 1), 0.1 * np.sin(step))
-    stem.add(at(15), kickSound, 0.9)
-    kicks.append(at(15))
-    for moment in (at(1), at(9), at(15)):
+    # A shorter fill, sixteenths on the last beat, into the hit.
+    for step in range(4):
+        stem.add(at(HIT_BAR - 1, 3 + step * 0.25), snareSound, 0.25 + 0.08 * step, 0.1 * np.sin(step))
+    stem.add(at(HIT_BAR), kickSound, 0.9)
+    kicks.append(at(HIT_BAR))
+    for moment in (at(1), at(LIFT_BAR), at(HIT_BAR)):
         stem.add(moment, crash(random), 0.33, 0.2)
     return stem
 
@@ -130,11 +142,11 @@ def sidechain(kicks, depth):
 def bass():
     stem = Stem()
     cutoff = np.full(len(stem.audio), 200.0)
-    for bar in range(1, 15):
+    for bar in range(1, HIT_BAR):
         root = CHORDS[bar][0]
         for eighth in range(8):
             start = at(bar, eighth * 0.5)
-            if bar < 9:
+            if bar < LIFT_BAR:
                 note = root if eighth % 2 == 0 or bar < 3 else root + 12
             else:
                 note = root + (12 if eighth % 2 else 0)
@@ -142,16 +154,16 @@ def bass():
             t = seconds(length + 0.05)
             env = adsr(len(t), 0.004, 0.12, 0.6, 0.03, length)
             tone = 0.6 * saw(midiHz(note), len(t)) + 0.45 * sine(midiHz(note), len(t))
-            level = 0.24 if bar < 3 else (0.36 if bar < 9 else 0.45)
+            level = 0.24 if bar < 3 else (0.36 if bar < LIFT_BAR else 0.45)
             stem.add(start, tone * env, level)
             # Each note opens the filter and lets it fall back: the pluck of the bass.
-            peak = 900.0 if bar < 9 else 1600.0
+            peak = 900.0 if bar < LIFT_BAR else 1600.0
             openFilter(cutoff, start, 220.0 + (peak - 220.0) * np.exp(-seconds(0.25) / 0.06))
     # The last note rings under the final hit.
-    t = seconds(3.0)
+    t = seconds(SILENT_FROM - at(HIT_BAR))
     ring = 0.6 * saw(midiHz(33), len(t)) + 0.7 * sine(midiHz(33), len(t))
-    stem.add(at(15), ring * adsr(len(t), 0.004, 0.6, 0.0, 0.5, 0.2), 0.7)
-    cutoff[int(at(15) * RATE):] = 260.0
+    stem.add(at(HIT_BAR), ring * adsr(len(t), 0.004, 0.5, 0.0, 0.4, 0.2), 0.7)
+    cutoff[int(at(HIT_BAR) * RATE):] = 260.0
     stem.audio = np.stack([movingFilter(stem.audio[:, c], cutoff, 1.1) for c in range(2)], axis=-1)
     return stem
 
@@ -159,17 +171,20 @@ def bass():
 def pad(random):
     stem = Stem()
     for bar, (_, voicing) in enumerate(CHORDS):
-        if bar >= 16 and bar % 2:
-            continue  # the tail holds its chords for two bars
-        length = BAR * (2 if bar >= 15 else 1)
-        release = 3.5 if bar >= 20 else 0.5
-        t = seconds(length + release)
-        env = adsr(len(t), 0.25 if bar in (0, 15) else 0.06, 0.8, 0.8, release / 3.0, length)
+        if bar == HIT_BAR:
+            # The hit's chord strikes at once and dies away with the rest.
+            t = seconds(SILENT_FROM - at(bar))
+            env = adsr(len(t), 0.01, 0.6, 0.45, 0.6, 1.0)
+        else:
+            t = seconds(BAR + 0.5)
+            env = adsr(len(t), 0.25 if bar == 0 else 0.06, 0.8, 0.8, 0.5 / 3.0, BAR)
+        level = 0.3 if bar >= LIFT_BAR else 0.2
         for note in voicing:
-            stem.add(at(bar), supersaw(midiHz(note), len(t), random) * env[:, None], 0.3 if 9 <= bar < 15 else 0.2)
-    # Dark at first, opening through the build, bright for the lift, closing in the tail.
-    cutoff = timeCurve([(0, 300), (2, 500), (10, 1200), (17.5, 3800), (18, 2600), (29.9, 5200), (30, 4000),
-                        (36, 900), (44, 400)])
+            stem.add(at(bar), supersaw(midiHz(note), len(t), random) * env[:, None], level)
+    # Dark at first, opening through the build, bright for the lift, closing after the hit.
+    hit = at(HIT_BAR)
+    cutoff = timeCurve([(0, 300), (2, 500), (10, 1200), (17.5, 3800), (18, 2600), (hit - 0.1, 5200), (hit, 4000),
+                        (SILENT_FROM, 700), (LENGTH_SECONDS, 400)])
     stem.audio = np.stack([movingFilter(stem.audio[:, c], cutoff, 1.3) for c in range(2)], axis=-1)
     return stem
 
@@ -179,18 +194,15 @@ def arpeggio(random):
     stem = Stem()
     cutoff = np.full(len(stem.audio), 500.0)
     pattern = [0, 1, 2, 3, 2, 1, 2, 3, 0, 1, 2, 3, 3, 2, 1, 2]
-    for bar in range(0, 19):
+    for bar in range(0, HIT_BAR):
         voicing = CHORDS[bar][1]
-        level = 0.2 if bar < 15 else 0.2 * np.exp(-(bar - 15) / 1.5)
         for step in range(16):
-            if bar >= 15 and step % 4:
-                continue
             note = voicing[pattern[step]] + 12
             start = at(bar, step * 0.25)
             t = seconds(0.2)
             tone = (0.6 * square(midiHz(note), len(t)) + 0.4 * saw(midiHz(note) * 1.003, len(t)))
-            stem.add(start, tone * np.exp(-t / 0.07) * np.minimum(t / 0.002, 1.0), level, 0.25 * np.sin(step * 0.9))
-            peak = 1500.0 + 3000.0 * min(bar / 9.0, 1.0)
+            stem.add(start, tone * np.exp(-t / 0.07) * np.minimum(t / 0.002, 1.0), 0.2, 0.25 * np.sin(step * 0.9))
+            peak = 1500.0 + 3000.0 * min(bar / LIFT_BAR, 1.0)
             openFilter(cutoff, start, 500.0 + peak * np.exp(-seconds(0.125) / 0.04))
     stem.audio = np.stack([movingFilter(stem.audio[:, c], cutoff, 1.4) for c in range(2)], axis=-1)
     stem.audio = pingPongDelay(stem.audio, 3 * BEAT / 4, 0.42, taps=6, tone=3500.0)
@@ -208,7 +220,7 @@ def lead():
             freq = midiHz(note) * (1.0 + depth * np.sin(2 * np.pi * 5.6 * t))
             tone = 0.55 * saw(freq, len(t)) + 0.45 * square(freq * 1.004, len(t), 0.25)
             tone = spectralFilter(tone, lambda f, b=brightness: lowpassResponse(f, b, 0.9))
-            release = 1.2 if bar == 15 else 0.08
+            release = 0.6 if bar == HIT_BAR else 0.08
             stem.add(at(bar, beat), tone * adsr(len(t), 0.008, 0.3, 0.75, release, length * 0.92), level, -0.1)
     stem.audio = pingPongDelay(stem.audio, 3 * BEAT / 2, 0.35, taps=5, tone=3000.0)
     return stem
@@ -220,11 +232,12 @@ def effects(random):
     swell = crash(random, 1.2)[::-1]
     stem.add(at(1) - len(swell) / RATE, swell, 0.22)
     stem.add(at(8), riser(random, BAR), 0.5)
-    for moment, level in ((at(9), 0.75), (at(15), 0.9)):
+    for moment, level in ((at(LIFT_BAR), 0.75), (at(HIT_BAR), 0.9)):
         stem.add(moment, subDrop(), level)
-    # After the final hit a falling noise sweep leads into the tail.
-    fall = riser(random, 3.0)[::-1]
-    stem.add(at(15), fall * np.exp(-seconds(3.0) / 1.0), 0.3)
+    # After the final hit a falling noise sweep trails its decay.
+    length = SILENT_FROM - at(HIT_BAR)
+    fall = riser(random, length)[::-1]
+    stem.add(at(HIT_BAR), fall * np.exp(-seconds(length) / 0.6), 0.3)
     return stem
 
 
@@ -240,9 +253,17 @@ def arrange():
             + 0.4 * fxStem.audio)
     wet = convolve(send, reverbImpulse(random))
     mix = dry + 0.5 * wet
-    # The tail sinks away from 34 s and the file ends in silence.
-    mix *= timeCurve([(0, 1.0), (34, 1.0), (42.5, 0.3), (LENGTH_SECONDS, 0.0)])[:, None]
-    return mix
+    return mix * endingFade()[:, None]
+
+
+def endingFade():
+    """Gain that lets the hit's first half second ring out in full, then closes
+    (raised cosine) to silence at SILENT_FROM; the echoes and the reverb would
+    ring on past it."""
+    t = np.arange(int(LENGTH_SECONDS * RATE)) / RATE
+    start = at(HIT_BAR) + 0.5
+    x = np.clip((t - start) / (SILENT_FROM - start), 0.0, 1.0)
+    return 0.5 + 0.5 * np.cos(np.pi * x)
 
 
 def makeSoundtrack():
