@@ -36,8 +36,15 @@ rm -rf "$incoming"
 mkdir -p "$src" "$incoming"
 (cd "$root" && git ls-files -z --cached --others --exclude-standard | xargs -0 tar -cf - --no-recursion) |
   tar -xf - -C "$incoming"
-(cd "$incoming" && find . -type f -print0) | while IFS= read -r -d '' file; do
-  cmp -s "$incoming/$file" "$src/$file" || { mkdir -p "$(dirname "$src/$file")" && cp "$incoming/$file" "$src/$file"; }
+LC_ALL=C diff -rq "$incoming" "$src" 2>/dev/null | while read -r line; do
+  case "$line" in
+    "Files $incoming/"*" differ") file=${line#"Files $incoming/"} && file=${file%% and *} ;;
+    "Only in $incoming"*) file=${line#"Only in $incoming"} && file=${file#/} && file="${file%%: *}/${file#*: }" ;;
+    *) continue ;;
+  esac
+  file=${file#/}
+  mkdir -p "$(dirname "$src/$file")"
+  cp -r "$incoming/$file" "$src/$file"
 done
 rm -rf "$incoming"
 build="$scratch/build"
