@@ -45,7 +45,7 @@ LC_ALL=C diff -rq "$incoming" "$src" 2>/dev/null | while read -r line; do
   file=${file#/}
   mkdir -p "$(dirname "$src/$file")"
   cp -r "$incoming/$file" "$src/$file"
-done
+done || true  # diff says 1 when the copies differ
 rm -rf "$incoming"
 build="$scratch/build"
 [ -f "$build/CMakeCache.txt" ] || cmake -S "$src" -B "$build" -DDEMO_BENCH=OFF >/dev/null
