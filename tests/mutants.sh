@@ -11,6 +11,7 @@
 # MUTANTS_CTEST   what ctest runs (default: -LE long, the fast tests)
 # MUTANTS_ALL=1   runs every test for each fault instead of stopping at the first failure, to
 #                 list every test that catches it
+# MUTANTS_NO_BASELINE=1  skips the run of the unchanged copy's tests (when it passed just before)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 table="$root/tests/mutants.txt"
@@ -71,7 +72,11 @@ build_and_test() {
 }
 
 echo "building the unchanged copy and running its tests once"
-baseline=$(build_and_test unchanged)
+if [ "${MUTANTS_NO_BASELINE:-0}" = 1 ]; then
+  baseline=passed
+else
+  baseline=$(build_and_test unchanged)
+fi
 if [ "$baseline" != passed ]; then
   echo "the unchanged copy does not pass: $baseline (see $log/unchanged.*)" >&2
   exit 1
@@ -82,10 +87,10 @@ declare -a names=() files=() patterns=() replacements=()
 while IFS= read -r line; do
   [[ "$line" =~ ^[[:space:]]*(#|$) ]] && continue
   fields=()
-  rest="$line @@ "
-  while [[ "$rest" == *" @@ "* ]]; do
-    field=${rest%%" @@ "*}
-    rest=${rest#*" @@ "}
+  rest="$line@@"
+  while [[ "$rest" == *"@@"* ]]; do
+    field=${rest%%"@@"*}
+    rest=${rest#*"@@"}
     field="${field#"${field%%[![:space:]]*}"}"
     field="${field%"${field##*[![:space:]]}"}"
     fields+=("${field//\\n/$'\n'}")
