@@ -62,13 +62,22 @@ build_and_test() {
     echo "does not build"
     return
   fi
-  if (cd "$build" && ctest "${ctest_selection[@]}" -j2 --timeout "$test_timeout" "${stop_early[@]}" \
-    --output-on-failure >"$log/$name.tests.txt" 2>&1); then
-    echo "passed"
-  else
-    sed -n '/The following tests FAILED/,$p' "$log/$name.tests.txt" |
-      sed -n 's/^[[:space:]]*[0-9]* - \([^ ]*\).*/\1/p' | paste -sd ' ' -
-  fi
+  # The golden tests first: they see most faults in about a minute, where the whole run takes
+  # several (ctest starts the longest tests first, so a fault that only a short test sees would
+  # otherwise be found last).
+  local pass passes=(golden)
+  [ ${#stop_early[@]} -gt 0 ] || passes=()
+  for pass in "${passes[@]}" all; do
+    local selection=("${ctest_selection[@]}")
+    [ "$pass" = all ] || selection=(-L "$pass")
+    if ! (cd "$build" && ctest "${selection[@]}" -j2 --timeout "$test_timeout" "${stop_early[@]}" \
+      --output-on-failure >"$log/$name.tests-$pass.txt" 2>&1); then
+      sed -n '/The following tests FAILED/,$p' "$log/$name.tests-$pass.txt" |
+        sed -n 's/^[[:space:]]*[0-9]* - \([^ ]*\).*/\1/p' | paste -sd ' ' -
+      return
+    fi
+  done
+  echo "passed"
 }
 
 echo "building the unchanged copy and running its tests once"
