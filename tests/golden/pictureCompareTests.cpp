@@ -68,7 +68,7 @@ TEST(PictureCompare, ForgivesRoundingAndOnePixelButNotWhatAViewerSees)
                                       copy(f.at(x, height - 1 - y), t);
                                   }), false},
         {"thin lines missing",    changed([](const Picture& f, unsigned x, unsigned y, std::uint8_t* t) {
-                                      if (x == lineColumn || y == lineRow) copy(f.at(x + 2, y + 2), t);
+                                      if (x == lineColumn || y == lineRow) copy(f.at(x == lineColumn ? x + 2 : x, y == lineRow ? y + 2 : y), t);
                                   }), false},
         {"half faded",            changed([](const Picture& f, unsigned x, unsigned y, std::uint8_t* t) {
                                       for (int c = 0; c < 3; ++c) t[c] = std::uint8_t(f.at(x, y)[c] / 2);
