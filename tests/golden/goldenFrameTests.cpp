@@ -1,5 +1,6 @@
 // Golden frames: moments of the production, captured by the real demo-capture on its driven
-// clock with a fixed bolt seed, compared with the pictures in tests/golden/references.
+// clock with a fixed bolt seed, compared with the pictures in tests/golden/references; and the
+// bolt textures of one seed, which no moment shows.
 //
 // The capture runs at 10 frames per second, so frame n shows the production at n / 10 seconds
 // and a title lasts 19 frames: title k (from 0) is first drawn in frame 19k + 1, opaque until its
@@ -20,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "production/bolts.h"
 #include "tests/golden/picture.h"
 
 namespace {
@@ -134,6 +136,37 @@ TEST(GoldenFrames, EachMomentLooksLikeItsReference)
                       << "\n  captured: " << actualCopy.string()
                       << (difference.sameSize ? "\n  difference (different pixels in red): " + map.string() : "");
     }
+}
+
+// The bolt walk, drawn on its own since the production never shows its strip: the sixteen
+// bolts of one seeded sequence, stacked, must match their reference exactly. Seed 3 walks into
+// the turn rule's boundary case (a bolt exactly on the line row = column - 240).
+TEST(GoldenBolts, TheSixteenBoltsOfSeed3LookLikeTheirReference)
+{
+    constexpr std::uint32_t seed = 3;
+    constexpr unsigned bolts = 16;
+    SeededBoltRandom random(seed);
+    Picture stack{boltWidth, boltHeight * bolts, {}};
+    std::vector<std::uint8_t> image(boltImageBytes);
+    for (unsigned bolt = 0; bolt < bolts; ++bolt) {
+        drawBolt(image.data(), random);
+        for (int pixel = 0; pixel < boltWidth * boltHeight; ++pixel)
+            stack.rgb.insert(stack.rgb.end(), &image[pixel * 4], &image[pixel * 4 + 3]);
+    }
+
+    const fs::path reference = referenceDir / "bolts-seed-3.png";
+    std::string error;
+    if (std::getenv("DEMO_GOLDEN_MAKE_REFERENCES")) {
+        ASSERT_TRUE(writePicture(reference.string(), stack, error)) << error;
+        return;
+    }
+    Picture expected;
+    ASSERT_TRUE(readPicture(reference.string(), expected, error)) << error;
+    if (expected.rgb == stack.rgb) return;
+    fs::create_directories(outputDir);
+    const fs::path actualCopy = outputDir / "bolts-seed-3-actual.png";
+    writePicture(actualCopy.string(), stack, error);
+    ADD_FAILURE() << "the bolts of seed 3 differ from " << reference.string() << "\n  drawn: " << actualCopy.string();
 }
 
 }  // namespace
