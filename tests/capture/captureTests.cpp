@@ -119,6 +119,14 @@ TEST(Capture, TwoRunsWithTheSameOptionsWriteIdenticalFiles)
     EXPECT_EQ(fileBytes(single), fileBytes(first + "/frame-000022.png"));
 }
 
+TEST(Capture, FramesWithoutAnEndRunToTheProductionsLastFrame)
+{
+    // At 10 frames a second the production's own sum of frame times passes its end a frame early.
+    const std::string folder = scratch("to-the-end");
+    ASSERT_EQ(runCapture("--fps 10 --from 29.9 --frames " + folder), 0);
+    EXPECT_FALSE(fileBytes(folder + "/frame-000300.png").empty());
+}
+
 TEST(Capture, FramesShowTheTimeline)
 {
     const Picture firstCard = captureAt("0.1");

@@ -2,7 +2,6 @@
 
 #include "tools/support/drivenClock.h"
 
-#include <cmath>
 #include <cstdint>
 
 #include "platform/seam.h"
@@ -20,4 +19,17 @@ void DrivenClock::moveTo(long frame) const
     platform::seam::setCounter(frame * ticksPerFrame, std::int64_t(framesPerSecond) * ticksPerFrame);
 }
 
-long DrivenClock::lastFrame() const { return long(std::floor(double(productionSeconds) * framesPerSecond)) + 1; }
+// The production adds its frame times up in single precision and ends in the first frame whose
+// sum passes its length, which at some rates (10 frames a second) is a frame before the exact
+// product says: count the frames the same way.
+long DrivenClock::lastFrame() const
+{
+    const auto frameSeconds = static_cast<float>(1.0 / framesPerSecond);
+    float elapsed = 0;
+    long frame = 0;
+    while (elapsed <= productionSeconds) {
+        elapsed += frameSeconds;
+        ++frame;
+    }
+    return frame;
+}
