@@ -94,11 +94,11 @@ bool isInks(J_COLOR_SPACE space) { return space == JCS_CMYK || space == JCS_YCCK
 // writers store inks inverted (255 for no ink), which their APP14 marker tells.
 void inksToRgb(const JSAMPLE* inks, unsigned char* rgb, JDIMENSION columns, bool inverted)
 {
-    const unsigned flip = inverted ? 0 : 255;
+    const auto whiteLeft = [inverted](JSAMPLE ink) { return inverted ? unsigned(ink) : 255u - ink; };
     for (JDIMENSION x = 0; x < columns; ++x, inks += 4, rgb += 3) {
-        const unsigned black = flip ^ inks[3];
+        const unsigned black = whiteLeft(inks[3]);
         for (int c = 0; c < 3; ++c)
-            rgb[c] = static_cast<unsigned char>(((flip ^ inks[c]) * black + 127) / 255);
+            rgb[c] = static_cast<unsigned char>((whiteLeft(inks[c]) * black + 127) / 255);
     }
 }
 

@@ -1,17 +1,18 @@
 // Hostile picture files cost next to nothing: whatever its header claims, a file of at most
 // 4 KiB costs at most 64 MiB of peak memory and 100 ms of processor time, both in imgcheck and
 // in a loadTexture on real OpenGL (texture_cost), and a refused header defines no texture.
-// Each file runs in a process of its own, so a load that would take gigabytes shows as such
-// instead of passing unnoticed inside a big test process. One row per crafted header.
+// Each file runs in processes of its own (imgcheck under run_cost, texture_cost), so a load
+// that would take gigabytes shows as such instead of passing unnoticed inside a big test
+// process. One row per crafted header.
 #include "tests/image/imageFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -26,12 +27,10 @@ constexpr std::size_t maxFileBytes = 4096;
 constexpr long maxPeakGrowthKiB = 64 * 1024;
 constexpr long maxProcessorMicroseconds = 100 * 1000;
 
-struct MeasuredRun {
+struct ProgramRun {
     int status = -1;
     std::string out;
     std::string err;
-    long peakKiB = 0;  // the process's peak resident size
-    long processorMicroseconds = 0;
 };
 
 std::string slurp(const std::string& path)
@@ -40,31 +39,40 @@ std::string slurp(const std::string& path)
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-// Runs the program with the argument and takes its peak memory and processor time from the
-// kernel's account of the finished child.
-MeasuredRun runMeasured(const TempFolder& folder, const char* program, const std::string& argument)
+ProgramRun run(const TempFolder& folder, std::vector<std::string> arguments)
 {
     const std::string outPath = folder.path() + "/stdout";
     const std::string errPath = folder.path() + "/stderr";
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
     const pid_t child = fork();
     if (child == 0) {
         const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(126);
-        execl(program, program, argument.c_str(), static_cast<char*>(nullptr));
+        execv(argv[0], argv.data());
         _exit(127);
     }
-    MeasuredRun run;
+    ProgramRun result;
     int status = 0;
-    rusage usage{};
-    if (child < 0 || wait4(child, &status, 0, &usage) != child) return run;
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = slurp(outPath);
-    run.err = slurp(errPath);
-    run.peakKiB = usage.ru_maxrss;
-    run.processorMicroseconds =
-        (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000000L + usage.ru_utime.tv_usec + usage.ru_stime.tv_usec;
-    return run;
+    if (child < 0 || waitpid(child, &status, 0) != child) return result;
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.out = slurp(outPath);
+    result.err = slurp(errPath);
+    return result;
+}
+
+// The figures of the "cost" line that run_cost and texture_cost write last on standard error:
+// peak memory in KiB and processor time in microseconds, then texture_cost's texture size.
+std::vector<long> costFigures(const ProgramRun& run)
+{
+    std::istringstream line(run.err.substr(std::min(run.err.size(), run.err.rfind("cost ") + 5)));
+    std::vector<long> figures;
+    for (long figure; line >> figure;)
+        figures.push_back(figure);
+    return figures;
 }
 
 std::string lastLine(std::string text)
@@ -222,14 +230,14 @@ const HostileCase hostileCases[] = {
 
 class HostileFiles : public testing::TestWithParam<HostileCase> {
 protected:
-    // imgcheck on a file it does not recognise: what the tool costs by itself.
-    static const MeasuredRun& imgcheckAlone()
+    // imgcheck on a file it does not recognise: what the tool and run_cost cost by themselves.
+    static const std::vector<long>& imgcheckAlone()
     {
-        static const MeasuredRun run = [] {
+        static const std::vector<long> figures = [] {
             TempFolder folder;
-            return runMeasured(folder, IMGCHECK_PATH, folder.write("text", {'t', 'e', 'x', 't'}));
+            return costFigures(run(folder, {RUN_COST_PATH, IMGCHECK_PATH, folder.write("text", {'t', 'e', 'x', 't'})}));
         }();
-        return run;
+        return figures;
     }
 
     TempFolder folder;
@@ -244,24 +252,22 @@ TEST_P(HostileFiles, CostLittleAndDefineNoTextureFromARefusedHeader)
     std::string expectedLine = c.lastLine;
     if (const std::size_t at = expectedLine.find("FILE"); at != std::string::npos) expectedLine.replace(at, 4, path);
 
-    const MeasuredRun tool = runMeasured(folder, IMGCHECK_PATH, path);
+    const ProgramRun tool = run(folder, {RUN_COST_PATH, IMGCHECK_PATH, path});
     EXPECT_EQ(lastLine(tool.out), expectedLine);
-    EXPECT_LE(tool.peakKiB - imgcheckAlone().peakKiB, maxPeakGrowthKiB);
-    EXPECT_LE(tool.processorMicroseconds - imgcheckAlone().processorMicroseconds, maxProcessorMicroseconds);
+    const std::vector<long> toolCost = costFigures(tool);
+    ASSERT_EQ(toolCost.size(), 2u) << tool.err;
+    ASSERT_EQ(imgcheckAlone().size(), 2u);
+    EXPECT_LE(toolCost[0] - imgcheckAlone()[0], maxPeakGrowthKiB);
+    EXPECT_LE(toolCost[1] - imgcheckAlone()[1], maxProcessorMicroseconds);
 
-    const MeasuredRun texture = runMeasured(folder, TEXTURE_COST_PATH, path);
+    const ProgramRun texture = run(folder, {TEXTURE_COST_PATH, path});
     ASSERT_NE(texture.status, 2) << "no OpenGL context (run under xvfb-run)";
-    std::istringstream cost(texture.err.substr(texture.err.rfind("cost ")));
-    std::string word;
-    long growthKiB = -1;
-    long processorMicroseconds = -1;
-    int width = 0;
-    int height = 0;
-    ASSERT_TRUE(cost >> word >> growthKiB >> processorMicroseconds >> width >> height) << texture.err;
-    EXPECT_LE(growthKiB, maxPeakGrowthKiB);
-    EXPECT_LE(processorMicroseconds, maxProcessorMicroseconds);
-    EXPECT_EQ(width, c.textureWidth);
-    EXPECT_EQ(height, c.textureHeight);
+    const std::vector<long> textureCost = costFigures(texture);
+    ASSERT_EQ(textureCost.size(), 4u) << texture.err;
+    EXPECT_LE(textureCost[0], maxPeakGrowthKiB);
+    EXPECT_LE(textureCost[1], maxProcessorMicroseconds);
+    EXPECT_EQ(textureCost[2], c.textureWidth);
+    EXPECT_EQ(textureCost[3], c.textureHeight);
 }
 
 INSTANTIATE_TEST_SUITE_P(Claims, HostileFiles, testing::ValuesIn(hostileCases),
