@@ -2,46 +2,94 @@
 // one), bottom-up or top-down, rows padded to 4 bytes, pixels from the offset the header gives.
 #include "image/imageLoader.h"
 
-#include "image/imageBuffer.h"
+#include "image/fileReading.h"
+#include "image/pixelBuffer.h"
 
 #include <cstdint>
 #include <cstring>
 
-using namespace imageBuffer;
+using namespace fileReading;
+using namespace pixelBuffer;
 
 namespace {
 
-constexpr std::uint32_t headerBytes = 14 + 40;
+// The 14-byte file header, then the 40-byte information header, as the file stores them.
+struct BmpHeader {
+    static constexpr std::size_t size = 14 + 40;
+
+    std::uint16_t signature;  // "BM"
+    std::uint32_t fileSize;
+    std::uint32_t reserved;
+    std::uint32_t pixelOffset;
+    std::uint32_t infoSize;
+    std::int32_t width;
+    std::int32_t height;  // negative: the rows are stored top first
+    std::uint16_t planes;
+    std::uint16_t bitsPerPixel;
+    std::uint32_t compression;
+    std::uint32_t imageSize;
+    std::int32_t xPixelsPerMetre;
+    std::int32_t yPixelsPerMetre;
+    std::uint32_t coloursUsed;
+    std::uint32_t coloursImportant;
+
+    static constexpr BmpHeader decode(FieldReader& in)
+    {
+        BmpHeader h{};
+        h.signature = in.u16();
+        h.fileSize = in.u32();
+        h.reserved = in.u32();
+        h.pixelOffset = in.u32();
+        h.infoSize = in.u32();
+        h.width = in.i32();
+        h.height = in.i32();
+        h.planes = in.u16();
+        h.bitsPerPixel = in.u16();
+        h.compression = in.u32();
+        h.imageSize = in.u32();
+        h.xPixelsPerMetre = in.i32();
+        h.yPixelsPerMetre = in.i32();
+        h.coloursUsed = in.u32();
+        h.coloursImportant = in.u32();
+        return h;
+    }
+};
+static_assert(bytesDecoded<BmpHeader>() == BmpHeader::size, "every byte of the two headers has its field");
+
+// True when the reader takes the picture; otherwise writes why not. The refusals change no
+// field of the loader.
+bool acceptable(const BmpHeader& header, std::uint64_t fileBytes)
+{
+    if (header.bitsPerPixel != 24 || header.compression != 0) {
+        std::printf("(bmp) format not supported, bpp: %d, compression: %d\n", header.bitsPerPixel,
+                    static_cast<int>(header.compression));
+        return false;
+    }
+    // A negative height means the rows are stored top first; a negative width means nothing,
+    // and the most negative height has no positive count.
+    if (header.width < 0 || header.height == INT32_MIN) {
+        std::printf("(bmp) format not supported, width: %d, height: %d\n", header.width, header.height);
+        return false;
+    }
+    const std::uint64_t columns = static_cast<std::uint32_t>(header.width);
+    const std::uint64_t rows = static_cast<std::uint32_t>(header.height < 0 ? -header.height : header.height);
+    return admit(columns, rows, imageBytes(columns * 3, rows), fileBytes, "bmp");
+}
 
 }  // namespace
 
 void ImageLoader::readBmp(std::FILE* file, int slot)
 {
-    unsigned char header[headerBytes];
-    readOrZero(file, header, 14);
-    readOrZero(file, header + 14, 40);
-    const std::uint32_t fileSize = le32(header + 2);
-    const std::uint32_t pixelOffset = le32(header + 10);
-    const auto fileWidth = static_cast<std::int32_t>(le32(header + 18));
-    const auto fileHeight = static_cast<std::int32_t>(le32(header + 22));
-    const std::uint16_t fileBits = le16(header + 28);
-    const std::uint32_t compression = le32(header + 30);
+    const std::uint64_t fileBytes = bytesLeft(file);
+    const BmpHeader header = readHeader<BmpHeader>(file);
+    std::printf("(bmp) filesize: %d, width: %d, height: %d, bpp: %d\n", static_cast<int>(header.fileSize), header.width,
+                header.height, header.bitsPerPixel);
+    if (!acceptable(header, fileBytes)) return;
 
-    std::printf("(bmp) filesize: %d, width: %d, height: %d, bpp: %d\n", static_cast<int>(fileSize), fileWidth,
-                fileHeight, fileBits);
-    if (fileBits != 24 || compression != 0) {
-        std::printf("(bmp) format not supported, bpp: %d, compression: %d\n", fileBits, static_cast<int>(compression));
-        return;
-    }
-    // A negative height means the rows are stored top first; a negative width means nothing.
-    if (fileWidth < 0 || fileHeight == INT32_MIN) {
-        std::printf("(bmp) format not supported, width: %d, height: %d\n", fileWidth, fileHeight);
-        return;
-    }
-    const bool topDown = fileHeight < 0;
-    const std::uint32_t columns = static_cast<std::uint32_t>(fileWidth);
-    const std::uint32_t rows = static_cast<std::uint32_t>(topDown ? -fileHeight : fileHeight);
-    unsigned char* buffer = allocatePixels(*this, columns, rows, columns * 3ull, "bmp");
+    const bool topDown = header.height < 0;
+    const auto columns = static_cast<std::uint32_t>(header.width);
+    const auto rows = static_cast<std::uint32_t>(topDown ? -header.height : header.height);
+    unsigned char* buffer = allocate(*this, columns, rows, columns * 3ull, "bmp");
     if (!buffer) return;
     width = columns;
     height = rows;
@@ -49,7 +97,7 @@ void ImageLoader::readBmp(std::FILE* file, int slot)
     if (columns == 0 || rows == 0) return;
 
     // Old writers leave the offset at zero; the pixels then follow the two headers.
-    bool dataLeft = seekFromStart(file, pixelOffset >= headerBytes ? pixelOffset : headerBytes);
+    bool dataLeft = seekFromStart(file, header.pixelOffset >= BmpHeader::size ? header.pixelOffset : BmpHeader::size);
     const std::size_t rowBytes = std::size_t(columns) * 3;
     const std::size_t padBytes = (4 - rowBytes % 4) % 4;
     if (padBytes == 0 && !topDown) {

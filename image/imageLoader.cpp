@@ -1,7 +1,8 @@
 // The loader itself: recognition by content, dispatch to the readers, and the texture upload.
 #include "image/imageLoader.h"
 
-#include "image/imageBuffer.h"
+#include "image/fileReading.h"
+#include "image/pixelBuffer.h"
 
 #include <png.h>
 
@@ -25,16 +26,22 @@ bool endsWithTgaFooter(std::FILE* file)
 
 ImageLoader::~ImageLoader() { std::free(pixels); }
 
-void ImageLoader::loadTexture(GLuint textureName, const char* path, int slot)
+bool ImageLoader::readForTexture(GLuint textureName, const char* path, int slot)
 {
     std::printf("(imlo) loading file: %s into texture %d\n", path, static_cast<int>(textureName));
-    if (!readImageFile(path, slot)) return;
+    return readImageFile(path, slot);
+}
+
+void ImageLoader::loadTexture(GLuint textureName, const char* path, int slot)
+{
+    if (!readForTexture(textureName, path, slot)) return;
 
     glBindTexture(GL_TEXTURE_2D, textureName);
-    // A reader that stopped early leaves no pixels and the previous image's size: the texture
-    // then gets an image without data, but never one larger than a reader would accept.
-    std::size_t bytes = 0;
-    const bool sizeOk = imageBuffer::imageBytes(width, height, bitsPerPixel / 8, bytes);
+    // A reader that stopped early or refused the picture leaves no pixels and the previous
+    // image's fields: the texture then gets an image of that size without data, but never one
+    // larger than a reader would accept.
+    const bool sizeOk =
+        pixelBuffer::imageBytes(std::uint64_t(width) * (bitsPerPixel / 8), height) <= pixelBuffer::maxImageBytes;
     if (bitsPerPixel == 24 && sizeOk) {
         // Rows are tightly packed; OpenGL's default alignment of 4 would read past the buffer
         // when a row is not a multiple of 4 bytes long.
@@ -49,24 +56,24 @@ void ImageLoader::loadTexture(GLuint textureName, const char* path, int slot)
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(width), static_cast<GLsizei>(height), 0, GL_RGBA,
                      GL_UNSIGNED_BYTE, pixels);
     }
-    imageBuffer::releasePixels(*this);
+    pixelBuffer::release(*this);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
 }
 
 bool ImageLoader::readImageFile(const char* path, int slot)
 {
-    std::FILE* file = std::fopen(path, "rb");
+    std::FILE* file = fileReading::openRegularFile(path);
     if (!file) {
         std::printf("(imlo) sorry, couldnt open %s!\n", path);
         return false;
     }
     // A new read starts with no image held, so a buffer never outlives the read that made it.
-    imageBuffer::releasePixels(*this);
+    pixelBuffer::release(*this);
 
     // Bytes past the end of a short file stay zero and so match no test.
     unsigned char head[10] = {};
-    imageBuffer::readOrZero(file, head, sizeof head);
+    fileReading::readOrZero(file, head, sizeof head);
     std::rewind(file);
 
     bool recognised = true;

@@ -33,6 +33,10 @@ public:
     // Reads the file and uploads it into the texture, which stays bound afterwards.
     void loadTexture(GLuint textureName, const char* path, int slot);
 
+    // What loadTexture does before its upload: the loading line, then readImageFile. Tools that
+    // check a file without an OpenGL context call it to show what the demo shows.
+    bool readForTexture(GLuint textureName, const char* path, int slot);
+
     // True when a reader ran (whatever it met); false when the file cannot be opened or is
     // not recognised. The file is closed on every path.
     bool readImageFile(const char* path, int slot);

@@ -1,14 +1,13 @@
-// The OBJ/MTL reader. The whole file is read into memory (up to a limit), parsed line by line into
+// The OBJ reader. The whole file is read into memory (up to a limit), parsed line by line into
 // local arrays, and only handed to the object once nothing was refused, so a damaged file never
 // leaves half an object behind. Indices resolve against what the file declared so far, as the
 // format's relative (negative) indices require.
 
 #include "object3d/objReader.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <cfloat>
-#include <charconv>
+#include "object3d/mtlReader.h"
+#include "object3d/objText.h"
+
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -17,169 +16,9 @@
 #include <unordered_set>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace {
 
-using objReader::maxFileBytes;
-using objReader::maxTriangles;
-using objReader::maxVertices;
-
-// Where a line came from, for the console lines.
-struct Place {
-    const std::string& path;
-    std::size_t line;
-};
-
-// Tokens are shown only in part: a hostile file may hold anything in them.
-constexpr int shownTokenChars = 40;
-
-void refuse(const Place& place, const char* what, std::string_view token = {})
-{
-    if (token.empty())
-        std::printf("(obj) %s:%zu: %s, not loaded\n", place.path.c_str(), place.line, what);
-    else
-        std::printf("(obj) %s:%zu: %s \"%.*s\", not loaded\n", place.path.c_str(), place.line, what,
-                    static_cast<int>(std::min<std::size_t>(token.size(), shownTokenChars)), token.data());
-}
-
-enum class ReadResult { ok, cannotOpen, tooLarge };
-
-// Only regular files: a library named /dev/stdin or a FIFO would wait for ever, a device could
-// stream without end.
-ReadResult readFile(const std::string& path, std::string& text)
-{
-    const int file = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (file < 0) return ReadResult::cannotOpen;
-    struct stat status;
-    ReadResult result = ReadResult::ok;
-    if (fstat(file, &status) != 0 || !S_ISREG(status.st_mode)) {
-        result = ReadResult::cannotOpen;
-    } else if (static_cast<std::uint64_t>(status.st_size) > maxFileBytes) {
-        result = ReadResult::tooLarge;
-    } else {
-        text.clear();
-        char chunk[65536];
-        ssize_t got;
-        while ((got = read(file, chunk, sizeof chunk)) != 0) {
-            if (got < 0) {
-                if (errno == EINTR) continue;
-                result = ReadResult::cannotOpen;
-                break;
-            }
-            // The file may have grown since it was measured.
-            if (text.size() + static_cast<std::size_t>(got) > maxFileBytes) {
-                result = ReadResult::tooLarge;
-                break;
-            }
-            text.append(chunk, static_cast<std::size_t>(got));
-        }
-    }
-    close(file);
-    return result;
-}
-
-// Splits the text into lines (any '\r' before the '\n' dropped) and each line into tokens;
-// a '#' at the start of a token comments out the rest of the line. next() skips lines without
-// tokens and stops, refusing the file, at a line of more tokens than the largest face allowed.
-class LineTokens {
-public:
-    LineTokens(const std::string& path, std::string_view text) : path(path), rest(text) {}
-
-    bool next()
-    {
-        while (!done) {
-            readLine();
-            if (tooManyTokens) {
-                refuse(place(), "too many values on one line");
-                refused = true;
-                return false;
-            }
-            if (!tokens.empty()) return true;
-        }
-        return false;
-    }
-
-    Place place() const { return {path, lineNumber}; }
-
-    // The tokens after the keyword joined as the line has them: names may hold spaces.
-    std::string_view restAfterKeyword() const
-    {
-        if (tokens.size() < 2) return {};
-        const char* first = tokens[1].data();
-        const char* last = tokens.back().data() + tokens.back().size();
-        return std::string_view(first, static_cast<std::size_t>(last - first));
-    }
-
-    std::vector<std::string_view> tokens;
-    std::size_t lineNumber = 0;
-    bool refused = false;
-
-private:
-    // "f" and the corners of maxTriangles triangles.
-    static constexpr std::size_t maxTokens = maxTriangles + 3;
-
-    static bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
-
-    void readLine()
-    {
-        std::size_t end = rest.find('\n');
-        std::string_view line = rest.substr(0, end);
-        if (end == std::string_view::npos) {
-            done = true;
-        } else {
-            rest.remove_prefix(end + 1);
-        }
-        ++lineNumber;
-        tokens.clear();
-        tooManyTokens = false;
-        std::size_t at = 0;
-        while (at < line.size()) {
-            if (isSpace(line[at])) {
-                ++at;
-                continue;
-            }
-            if (line[at] == '#') break;
-            if (tokens.size() == maxTokens) {
-                tooManyTokens = true;
-                break;
-            }
-            std::size_t start = at;
-            while (at < line.size() && !isSpace(line[at]))
-                ++at;
-            tokens.push_back(line.substr(start, at - start));
-        }
-    }
-
-    const std::string& path;
-    std::string_view rest;
-    bool done = false;
-    bool tooManyTokens = false;
-};
-
-// A finite number that fits a float, the whole token; a leading '+' is accepted, as some
-// exporters write one. Read as a double so that values too small for a float become 0 rather
-// than a refusal.
-bool parseFloat(std::string_view token, float& value)
-{
-    if (token.size() > 1 && token[0] == '+' && token[1] != '-') token.remove_prefix(1);
-    const char* end = token.data() + token.size();
-    double read = 0;
-    auto [stop, error] = std::from_chars(token.data(), end, read);
-    if (error != std::errc() || stop != end || !(std::fabs(read) <= FLT_MAX)) return false;
-    value = static_cast<float>(read);
-    return true;
-}
-
-bool parseInteger(std::string_view token, long long& value)
-{
-    if (token.size() > 1 && token[0] == '+' && token[1] != '-') token.remove_prefix(1);
-    const char* end = token.data() + token.size();
-    auto [stop, error] = std::from_chars(token.data(), end, value);
-    return error == std::errc() && stop == end;
-}
+using namespace objReader;
 
 // Turns a 1-based or negative (relative) OBJ index into a 0-based one below count.
 bool resolveIndex(long long index, std::size_t count, std::size_t& resolved)
@@ -194,86 +33,6 @@ bool resolveIndex(long long index, std::size_t count, std::size_t& resolved)
         return true;
     }
     return false;
-}
-
-std::uint8_t colourByte(float value)
-{
-    return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
-}
-
-// d = 1 is opaque (alpha 0); anything less is translucent with an alpha of at least 1.
-std::uint8_t alphaFromDissolve(float dissolve)
-{
-    if (dissolve >= 1.0f) return 0;
-    long alpha = std::lround(std::max(dissolve, 0.0f) * 255.0f);
-    return static_cast<std::uint8_t>(std::max(alpha, 1L));
-}
-
-Material defaultMaterial()
-{
-    Material material{};
-    std::fill(std::begin(material.ambient), std::end(material.ambient), objReader::defaultAmbient);
-    std::fill(std::begin(material.diffuse), std::end(material.diffuse), objReader::defaultDiffuse);
-    return material;
-}
-
-using MaterialLibrary = std::unordered_map<std::string, Material>;
-
-// "Ka r [g b]" or "Kd r [g b]"; the spectral and CIEXYZ forms keep the colour as it was.
-bool parseColour(const LineTokens& lines, std::uint8_t (&colour)[3], const Place& place)
-{
-    const auto& tokens = lines.tokens;
-    if (tokens.size() >= 2 && (tokens[1] == "spectral" || tokens[1] == "xyz")) return true;
-    if (tokens.size() != 2 && tokens.size() != 4) {
-        refuse(place, "expected 1 or 3 colour values");
-        return false;
-    }
-    float rgb[3];
-    for (std::size_t i = 1; i < tokens.size(); ++i) {
-        if (!parseFloat(tokens[i], rgb[i - 1])) {
-            refuse(place, "bad number", tokens[i]);
-            return false;
-        }
-    }
-    if (tokens.size() == 2) rgb[1] = rgb[2] = rgb[0];
-    for (int i = 0; i < 3; ++i)
-        colour[i] = colourByte(rgb[i]);
-    return true;
-}
-
-// Reads one MTL file into the library. False (after a console line) when the file is damaged.
-bool readMaterialLibrary(const std::string& path, const std::string& text, MaterialLibrary& library)
-{
-    LineTokens lines(path, text);
-    Material* current = nullptr;
-    while (lines.next()) {
-        const auto& tokens = lines.tokens;
-        const Place place = lines.place();
-        const std::string_view keyword = tokens[0];
-        if (keyword == "newmtl") {
-            current = &(library[std::string(lines.restAfterKeyword())] = defaultMaterial());
-            continue;
-        }
-        // Settings before the first material have nothing to apply to.
-        if (!current) continue;
-        if (keyword == "Ka" || keyword == "Kd") {
-            if (!parseColour(lines, keyword == "Ka" ? current->ambient : current->diffuse, place)) return false;
-        } else if (keyword == "d" || keyword == "Tr") {
-            std::size_t at = 1;
-            if (keyword == "d" && at < tokens.size() && tokens[at] == "-halo") ++at;
-            float value;
-            if (at + 1 != tokens.size()) {
-                refuse(place, "expected one value after", keyword);
-                return false;
-            }
-            if (!parseFloat(tokens[at], value)) {
-                refuse(place, "bad number", tokens[at]);
-                return false;
-            }
-            current->alpha = alphaFromDissolve(keyword == "d" ? value : 1.0f - value);
-        }
-    }
-    return !lines.refused;
 }
 
 std::string folderOf(const std::string& path)
@@ -420,12 +179,32 @@ void startGroup(ObjData& data, std::string name, std::size_t line)
     data.groups.push_back(ObjData::Group{std::move(name), line, {}});
 }
 
+// The names after mtllib. Spaces separate them, except a space after a backslash: exporters
+// write a name with spaces as "a\ b.mtl". Any other backslash is part of the name.
+std::vector<std::string> libraryNames(std::string_view rest)
+{
+    std::vector<std::string> names;
+    std::string name;
+    for (std::size_t at = 0; at < rest.size(); ++at) {
+        const char c = rest[at];
+        if (c == '\\' && at + 1 < rest.size() && rest[at + 1] == ' ') {
+            name += rest[++at];
+        } else if (isSpace(c)) {
+            if (!name.empty()) names.push_back(std::move(name));
+            name.clear();
+        } else {
+            name += c;
+        }
+    }
+    if (!name.empty()) names.push_back(std::move(name));
+    return names;
+}
+
 // Each library is read once, however often the file names it.
 void loadMaterialLibraries(const LineTokens& lines, const std::string& objPath, MaterialLibrary& library,
                            std::unordered_set<std::string>& loaded, bool& damaged)
 {
-    for (std::size_t i = 1; i < lines.tokens.size(); ++i) {
-        std::string name(lines.tokens[i]);
+    for (const std::string& name : libraryNames(lines.restAfterKeyword())) {
         std::string path = name[0] == '/' ? name : folderOf(objPath) + name;
         if (!loaded.insert(path).second) continue;
         std::string text;

@@ -2,7 +2,8 @@
 // Fills an Object3D from a Wavefront OBJ file and the MTL material libraries it names: positions,
 // texture coordinates, faces (fan-triangulated), one group per `usemtl` run, and the materials'
 // ambient and diffuse colours and dissolve. Face normals are computed from the corners; the
-// file's own normals are checked but not used.
+// file's own normals are checked but not used. It is the framework's way to feed a mesh to the
+// renderer; this production loads none.
 //
 // The loaded arrays live in a storage block that the object owns (`Object3D::storage`), so they
 // are released with the object or by the next load into it. Everything the renderer relies on

@@ -6,6 +6,10 @@
 // `vertexCount` vertices, every vertex index is below `vertexCount`, every group's material
 // indexes `materials`, and every opaque material's `texCoordSet` indexes `texCoordSets` with a
 // pair for each vertex its groups use. The renderer itself validates nothing.
+//
+// This production loads no geometry: its one MeshObject keeps the empty arrays it was built
+// with. The framework's way to feed a mesh is the OBJ reader (objReader.h), which fills an
+// object from a Wavefront OBJ file and its material libraries with all of the above in place.
 
 #include <cstdint>
 #include <memory>

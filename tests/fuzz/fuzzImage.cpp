@@ -1,7 +1,6 @@
 // The shared half of the image fuzz targets; see fuzzImage.h.
 #include "tests/fuzz/fuzzImage.h"
 
-#include "image/imageBuffer.h"
 #include "image/imageLoader.h"
 #include "image/jpegErrors.h"
 
@@ -32,10 +31,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     scratchFile = mkstemp(scratchPath.data());
     if (scratchFile < 0) std::abort();
     std::atexit(removeScratchFile);
-    // Pictures of up to 1 GiB are legal but take seconds each; the paths that refuse or read
-    // them are the same for 8 MiB (more than any picture of the production), which keeps the
-    // fuzzer fast.
-    imageBuffer::maxImageBytes = std::uint64_t(8) << 20;
     // Any target's input may turn out to be a JPEG, whose fatal errors would end the process.
     jpegFatalErrorsReturn = true;
     return 0;

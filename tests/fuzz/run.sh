@@ -25,12 +25,15 @@ mkdir -p "$build"
 grown=$build/fuzz-corpus/$target
 artifacts=$build/fuzz-artifacts/$target
 mkdir -p "$grown" "$artifacts" "$corpus"
-options=(-close_fd_mask=2 -print_final_stats=1 -artifact_prefix="$artifacts/")
+# Tight memory limits, so that an input that makes a reader allocate far more than its size
+# warrants is a finding (libFuzzer's defaults let a gigabyte pass as normal).
+limits=(-malloc_limit_mb=128 -rss_limit_mb=512)
+options=(-close_fd_mask=2 -print_final_stats=1 -artifact_prefix="$artifacts/" "${limits[@]}")
 [ -f "$root/tests/fuzz/$target.dict" ] && options+=(-dict="$root/tests/fuzz/$target.dict")
 
 cd "$root"
 status=0
 "$build/fuzz/${target}_fuzz" "${options[@]}" -max_total_time="$seconds" "$grown" "$corpus" || status=$?
 # Adds to the committed corpus only the grown inputs that reach something new.
-"$build/fuzz/${target}_fuzz" -close_fd_mask=2 -merge=1 "$corpus" "$grown"
+"$build/fuzz/${target}_fuzz" -close_fd_mask=2 "${limits[@]}" -merge=1 "$corpus" "$grown"
 exit $status

@@ -78,6 +78,8 @@ Bytes jpegFile(int width, int height, const Bytes& pixels, const JpegOptions& op
     info.input_components = options.components;
     info.in_color_space = options.components == 1 ? JCS_GRAYSCALE : options.components == 4 ? JCS_CMYK : JCS_RGB;
     jpeg_set_defaults(&info);
+    if (options.components == 4 && options.inks == JpegInks::adobeYcck) jpeg_set_colorspace(&info, JCS_YCCK);
+    if (options.components == 4 && options.inks == JpegInks::plainCmyk) info.write_Adobe_marker = FALSE;
     jpeg_set_quality(&info, 100, TRUE);
     for (int c = 0; c < info.num_components; ++c)
         info.comp_info[c].h_samp_factor = info.comp_info[c].v_samp_factor = 1;
@@ -136,6 +138,20 @@ Bytes pngFile(int width, int height, const Bytes& rows, const PngOptions& option
     return bytes;
 }
 
+void setJpegFrameSize(Bytes& jpeg, std::uint16_t width, std::uint16_t height)
+{
+    // The frame header: FF C0 (or C2), its length, the precision, then height and width.
+    for (std::size_t i = 2; i + 9 < jpeg.size(); ++i)
+        if (jpeg[i] == 0xff && (jpeg[i + 1] == 0xc0 || jpeg[i + 1] == 0xc2)) {
+            jpeg[i + 5] = static_cast<unsigned char>(height >> 8);
+            jpeg[i + 6] = static_cast<unsigned char>(height);
+            jpeg[i + 7] = static_cast<unsigned char>(width >> 8);
+            jpeg[i + 8] = static_cast<unsigned char>(width);
+            return;
+        }
+    throw std::runtime_error("no frame header in the JPEG");
+}
+
 void putBigEndian32(Bytes& bytes, std::size_t offset, std::uint32_t value)
 {
     for (int i = 0; i < 4; ++i)
@@ -149,4 +165,13 @@ void fixPngChunkCrc(Bytes& bytes, std::size_t chunkOffset)
     const unsigned char* typeAndData = bytes.data() + chunkOffset + 4;
     const auto crc = static_cast<std::uint32_t>(crc32(0, typeAndData, 4 + length));
     putBigEndian32(bytes, chunkOffset + 8 + length, crc);
+}
+
+void setPngSize(Bytes& png, std::uint32_t width, std::uint32_t height)
+{
+    // The signature, then the header chunk: length, type, and width and height first.
+    constexpr std::size_t headerChunk = 8;
+    putBigEndian32(png, headerChunk + 8, width);
+    putBigEndian32(png, headerChunk + 12, height);
+    fixPngChunkCrc(png, headerChunk);
 }

@@ -36,14 +36,23 @@ struct TgaHeader {
 };
 Bytes tgaFile(const TgaHeader& header, const Bytes& data);
 
+// How a file of 4 components stores its inks: as CMYK inverted the way Adobe's writers do it
+// (with their APP14 marker, which libjpeg writes for such files), as plain CMYK without that
+// marker, or as Adobe's YCCK.
+enum class JpegInks { adobeCmyk, plainCmyk, adobeYcck };
+
 // A JPEG of the pixels (top row first, components bytes each: 1 grey, 3 RGB, 4 CMYK) at
 // quality 100 without chroma subsampling, so flat colours come back within a few steps.
 struct JpegOptions {
     int components = 3;
     bool progressive = false;
     bool jfifMarker = true;
+    JpegInks inks = JpegInks::adobeCmyk;
 };
 Bytes jpegFile(int width, int height, const Bytes& pixels, const JpegOptions& options = {});
+
+// Changes the picture size that a JPEG's frame header claims.
+void setJpegFrameSize(Bytes& jpeg, std::uint16_t width, std::uint16_t height);
 
 // A PNG of the rows (top row first, as libpng takes them for the colour type and bit depth).
 struct PngOptions {
@@ -58,6 +67,9 @@ Bytes pngFile(int width, int height, const Bytes& rows, const PngOptions& option
 // Writes a big-endian 32-bit value, as PNG and JPEG store them, and mends a PNG chunk's CRC.
 void putBigEndian32(Bytes& bytes, std::size_t offset, std::uint32_t value);
 void fixPngChunkCrc(Bytes& bytes, std::size_t chunkOffset);
+
+// Changes the picture size that a PNG's header chunk claims, its CRC mended.
+void setPngSize(Bytes& png, std::uint32_t width, std::uint32_t height);
 
 // Every progress call, as (percent, slot).
 struct ProgressLog {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -142,12 +144,36 @@ TEST_P(Recognition, ChoosesTheReaderByContentInOrder)
 INSTANTIATE_TEST_SUITE_P(Files, Recognition, testing::ValuesIn(recognitionCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ReaderTest, MissingFileIsReportedAndNotRead)
+// Paths that name no regular file. Each is only looked at: a read from the FIFO would wait for
+// a writer for ever, one from the device would run on without end.
+struct UnopenableCase {
+    const char* name;
+    std::string (*make)(const TempFolder& folder);  // the path
+};
+
+// clang-format off
+const UnopenableCase unopenableCases[] = {
+    {"missing", [](const TempFolder& f) { return f.path() + "/nothing.png"; }},
+    {"directory", [](const TempFolder& f) { return f.path(); }},
+    {"fifo", [](const TempFolder& f) {
+         const std::string path = f.path() + "/pipe.png";
+         return mkfifo(path.c_str(), 0600) == 0 ? path : std::string("mkfifo failed");
+     }},
+    {"device", [](const TempFolder&) { return std::string("/dev/zero"); }},
+};
+// clang-format on
+
+class Unopenable : public ReaderTest, public testing::WithParamInterface<UnopenableCase> {};
+
+TEST_P(Unopenable, IsReportedAsNotOpenedAndNotRead)
 {
-    const std::string path = folder.path() + "/nothing.png";
+    const std::string path = GetParam().make(folder);
     EXPECT_FALSE(read(path));
     EXPECT_EQ(output, "(imlo) sorry, couldnt open " + path + "!\n");
 }
+
+INSTANTIATE_TEST_SUITE_P(Paths, Unopenable, testing::ValuesIn(unopenableCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // --- BMP ---------------------------------------------------------------------------------
 
@@ -306,13 +332,36 @@ TEST_F(ReaderTest, TgaBelow24BitsWarnsAndKeepsTheBytesAsRead)
     EXPECT_EQ(ProgressLog::calls, (Calls{{0.f, 0}, {100.f, 0}}));
 }
 
-TEST_F(ReaderTest, TgaWithTopLeftOriginIsFlipped)
+// A 2 × 2 picture whose pixels are stored as 1, 2, 3, 4 (grey values), from each of the four
+// origins that descriptor bits 4 (right to left) and 5 (top row first) name; the buffer holds
+// the bottom row first, left to right.
+struct TgaOriginCase {
+    const char* name;
+    std::uint8_t descriptor;
+    Bytes buffer;
+};
+
+// clang-format off
+const TgaOriginCase tgaOriginCases[] = {
+    {"bottom_left", 0x00, {1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4}},
+    {"bottom_right", 0x10, {2, 2, 2, 1, 1, 1, 4, 4, 4, 3, 3, 3}},
+    {"top_left", 0x20, {3, 3, 3, 4, 4, 4, 1, 1, 1, 2, 2, 2}},
+    {"top_right", 0x30, {4, 4, 4, 3, 3, 3, 2, 2, 2, 1, 1, 1}},
+};
+// clang-format on
+
+class TgaOrigins : public ReaderTest, public testing::WithParamInterface<TgaOriginCase> {};
+
+TEST_P(TgaOrigins, ComeOutBottomRowFirstLeftToRight)
 {
-    TgaHeader header{1, 3, 24};
-    header.descriptor = 0x20;
-    EXPECT_TRUE(read(folder.write("a.tga", tgaFile(header, {1, 1, 1, 2, 2, 2, 3, 3, 3}))));
-    EXPECT_EQ(buffer(), (Bytes{3, 3, 3, 2, 2, 2, 1, 1, 1}));
+    TgaHeader header{2, 2, 24};
+    header.descriptor = GetParam().descriptor;
+    EXPECT_TRUE(read(folder.write("a.tga", tgaFile(header, {1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4}))));
+    EXPECT_EQ(buffer(), GetParam().buffer);
 }
+
+INSTANTIATE_TEST_SUITE_P(Descriptors, TgaOrigins, testing::ValuesIn(tgaOriginCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ReaderTest, TgaRunLengthPacketsAreDecodedAcrossRows)
 {
@@ -354,14 +403,13 @@ const RefusedTgaCase refusedTgaCases[] = {
 
 class RefusedTga : public ReaderTest, public testing::WithParamInterface<RefusedTgaCase> {};
 
-TEST_P(RefusedTga, TakesTheHeaderButAllocatesNothing)
+TEST_P(RefusedTga, SaysWhyAndChangesNoField)
 {
     const RefusedTgaCase& c = GetParam();
+    presetFields();
     EXPECT_TRUE(read(folder.write("a.tga", tgaFile(c.header, Bytes(64, 0x81)))));
     EXPECT_EQ(output.substr(output.size() - std::strlen(c.refusal)), c.refusal);
-    EXPECT_EQ(loader.pixels, nullptr);
-    EXPECT_EQ(loader.width, c.header.width);
-    EXPECT_EQ(loader.bitsPerPixel, c.header.bits);
+    expectPresetFields();
 }
 
 INSTANTIATE_TEST_SUITE_P(Headers, RefusedTga, testing::ValuesIn(refusedTgaCases),
@@ -405,37 +453,53 @@ INSTANTIATE_TEST_SUITE_P(Files, JpegKinds,
                                          JpegKindCase{"greyscale", {1, false}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ReaderTest, JpegInCmykIsRefused)
+// The same 2 × 1 picture, a dark orange and a light blue pixel, stored as inks: a file that
+// names no colour space of its own holds plain ink coverage (255 is full ink), and Adobe's
+// writers store the inverse (255 is no ink) and say so in their APP14 marker.
+struct JpegInksCase {
+    const char* name;
+    JpegInks inks;
+};
+
+class JpegInksRead : public ReaderTest, public testing::WithParamInterface<JpegInksCase> {};
+
+TEST_P(JpegInksRead, BecomeRgb)
 {
-    EXPECT_TRUE(read(folder.write("a.jpg", jpegFile(8, 8, Bytes(8 * 8 * 4, 100), {4}))));
-    EXPECT_EQ(output,
-              "(jpeg) width: 8, height: 8\n"
-              "(jpeg) format not supported, colour space: 4, components: 4\n");
-    EXPECT_EQ(loader.pixels, nullptr);
+    // Cyan, magenta, yellow, black as ink coverage.
+    const Bytes coverage = {0, 100, 255, 60, 200, 60, 0, 0};
+    Bytes stored = coverage;
+    if (GetParam().inks != JpegInks::plainCmyk)
+        for (unsigned char& ink : stored)
+            ink = static_cast<unsigned char>(255 - ink);
+    JpegOptions options{4};
+    options.inks = GetParam().inks;
+    EXPECT_TRUE(read(folder.write("a.jpg", jpegFile(2, 1, stored, options))));
+    EXPECT_EQ(output, "(jpeg) width: 2, height: 1\n");
+    EXPECT_EQ(loader.bitsPerPixel, 24);
+    ASSERT_NE(loader.pixels, nullptr);
+    // Each channel keeps what its ink and the black leave of white: 195 × 155 / 255 is 119.
+    expectNear(pixelFromTop(loader, 0, 0), {195, 119, 0});
+    expectNear(pixelFromTop(loader, 1, 0), {55, 195, 255});
 }
 
-// Offset of the width in the JPEG's frame header (after FF C0/C2, length, precision, height).
-std::size_t jpegFrameSizeOffset(const Bytes& bytes)
-{
-    for (std::size_t i = 2; i + 9 < bytes.size(); ++i)
-        if (bytes[i] == 0xff && (bytes[i + 1] == 0xc0 || bytes[i + 1] == 0xc2)) return i + 5;
-    return 0;
-}
+INSTANTIATE_TEST_SUITE_P(Files, JpegInksRead,
+                         testing::Values(JpegInksCase{"adobe_cmyk", JpegInks::adobeCmyk},
+                                         JpegInksCase{"plain_cmyk", JpegInks::plainCmyk},
+                                         JpegInksCase{"adobe_ycck", JpegInks::adobeYcck}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ReaderTest, JpegWhoseFrameIsTooLargeIsRefusedBeforeDecoding)
+TEST_F(ReaderTest, JpegWhoseFrameIsTooLargeIsRefusedBeforeDecodingAndChangesNoField)
 {
     Bytes bytes = jpegFile(16, 16, testPicture(3), {3, true});
-    const std::size_t at = jpegFrameSizeOffset(bytes);
-    ASSERT_NE(at, 0u);
-    bytes[at] = bytes[at + 2] = 0xea;  // 60000 rows and columns
-    bytes[at + 1] = bytes[at + 3] = 0x60;
+    setJpegFrameSize(bytes, 60000, 60000);
+    presetFields();
     CaptureStderr();
     EXPECT_TRUE(read(folder.write("a.jpg", bytes)));
     GetCapturedStderr();
     EXPECT_EQ(output,
               "(jpeg) width: 60000, height: 60000\n"
               "(jpeg) image too large: 60000 x 60000 pixels, not loaded\n");
-    EXPECT_EQ(loader.pixels, nullptr);
+    expectPresetFields();
 }
 
 TEST_F(ReaderTest, TruncatedJpegStillGivesAWholeImage)
@@ -547,15 +611,10 @@ TEST_F(ReaderTest, InterlacedPngGivesTheSamePictureAsAPlainOne)
     EXPECT_EQ(ProgressLog::calls.back().first, 100.f);
 }
 
-// Byte offsets in a PNG: the signature, then IHDR (length, type, 13 data bytes, CRC).
-constexpr std::size_t ihdrChunk = 8;
-constexpr std::size_t ihdrWidth = ihdrChunk + 8;
-constexpr std::size_t ihdrHeight = ihdrChunk + 12;
-
 TEST_F(ReaderTest, PngWithDamagedHeaderLeavesTheFieldsOfThePreviousImage)
 {
     Bytes bytes = pngFile(2, 2, Bytes(12, 5));
-    bytes[ihdrWidth + 3] ^= 0x01;  // breaks the CRC
+    bytes[8 + 8 + 3] ^= 0x01;  // the header chunk's width: its CRC no longer matches
     presetFields();
     CaptureStderr();
     EXPECT_TRUE(read(folder.write("a.png", bytes)));
@@ -607,18 +666,17 @@ const HugePngCase hugePngCases[] = {
 
 class HugePng : public ReaderTest, public testing::WithParamInterface<HugePngCase> {};
 
-TEST_P(HugePng, IsRefusedWithoutAllocating)
+TEST_P(HugePng, IsRefusedWithoutAllocatingAndChangesNoField)
 {
     const HugePngCase& c = GetParam();
     Bytes bytes = pngFile(4, 4, Bytes(48, 9));
-    putBigEndian32(bytes, ihdrWidth, c.side);
-    putBigEndian32(bytes, ihdrHeight, c.side);
-    fixPngChunkCrc(bytes, ihdrChunk);
+    setPngSize(bytes, c.side, c.side);
+    presetFields();
     CaptureStderr();
     EXPECT_TRUE(read(folder.write("a.png", bytes)));
     EXPECT_NE(GetCapturedStderr().find(c.expectedError), std::string::npos);
     EXPECT_EQ(output, c.expectedOutput);
-    EXPECT_EQ(loader.pixels, nullptr);
+    expectPresetFields();
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, HugePng, testing::ValuesIn(hugePngCases),

@@ -150,13 +150,60 @@ TEST_P(MaterialValues, BecomeBytes)
 INSTANTIATE_TEST_SUITE_P(
     ObjReader, MaterialValues,
     testing::Values(MaterialCase{"Defaults", "", {51, 51, 51}, {204, 204, 204}, 0},
-                    MaterialCase{"OneValueIsGrey", "Ka 0.5\nKd 1", {128, 128, 128}, {255, 255, 255}, 0},
+                    MaterialCase{"OneValueIsGrey", "Ka 0.25\nKd 0.5", {64, 64, 64}, {128, 128, 128}, 0},
                     MaterialCase{"ClampedToTheRange", "Kd 2 -1 +0.25", {51, 51, 51}, {255, 0, 64}, 0},
                     MaterialCase{"DissolveOneIsOpaque", "d 1", {51, 51, 51}, {204, 204, 204}, 0},
                     MaterialCase{"DissolveNearZeroStaysTranslucent", "d 0.001", {51, 51, 51}, {204, 204, 204}, 1},
                     MaterialCase{"HaloDissolve", "d -halo 0.5", {51, 51, 51}, {204, 204, 204}, 128},
                     MaterialCase{"TransparencyIsOneMinusDissolve", "Tr 0.25", {51, 51, 51}, {204, 204, 204}, 191}),
     [](const testing::TestParamInfo<MaterialCase>& info) { return std::string(info.param.name); });
+
+// The text with each "FILE" replaced by the folder's path.
+std::string inFolder(std::string text, const TempFolder& folder)
+{
+    for (std::size_t at; (at = text.find("FILE")) != std::string::npos;)
+        text.replace(at, 4, folder.path());
+    return text;
+}
+
+// The names after mtllib: spaces separate them, a backslash before a space keeps it in the name.
+struct LibraryNameCase {
+    const char* name;
+    const char* mtllib;
+    bool found;           // the faces take the library's red material
+    const char* console;  // a part of the console, "FILE" standing for the folder; empty: no line
+};
+
+class LibraryNames : public testing::TestWithParam<LibraryNameCase> {};
+
+TEST_P(LibraryNames, FindTheLibraryWhoseNameHasSpaces)
+{
+    const LibraryNameCase& c = GetParam();
+    TempFolder folder;
+    folder.write("my lib.mtl", "newmtl red\nKd 1 0 0\n");
+    MeshObject object;
+    const LoadResult result = loadCapturing(
+        object, folder.write("a.obj", std::string(c.mtllib) + "\nv 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl red\nf 1 2 3\n"));
+    ASSERT_TRUE(result.loaded) << result.console;
+    ASSERT_EQ(object.materials.size(), 1u);
+    EXPECT_EQ(object.materials[0].diffuse[0], c.found ? 255 : objReader::defaultDiffuse);
+    const std::string expected = inFolder(c.console, folder);
+    if (expected.empty()) {
+        EXPECT_EQ(result.console, "");
+    } else {
+        EXPECT_NE(result.console.find(expected), std::string::npos) << result.console;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ObjReader, LibraryNames,
+                         testing::Values(LibraryNameCase{"EscapedSpace", "mtllib my\\ lib.mtl", true, ""},
+                                         LibraryNameCase{"EscapedAfterAnother", "mtllib none.mtl my\\ lib.mtl", true,
+                                                         "couldn't open material library FILE/none.mtl"},
+                                         LibraryNameCase{"PlainSpaceSeparates", "mtllib my lib.mtl", false,
+                                                         "couldn't open material library FILE/my,"}),
+                         [](const testing::TestParamInfo<LibraryNameCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 struct DamageCase {
     const char* name;
@@ -182,10 +229,7 @@ TEST_P(DamagedFiles, AreRefusedOrFallBack)
 
     const LoadResult result = loadCapturing(object, path);
     EXPECT_EQ(result.loaded, c.loads);
-    std::string expected = c.console;
-    for (std::size_t at; (at = expected.find("FILE")) != std::string::npos;)
-        expected.replace(at, 4, folder.path());
-    EXPECT_NE(result.console.find(expected), std::string::npos) << result.console;
+    EXPECT_NE(result.console.find(inFolder(c.console, folder)), std::string::npos) << result.console;
     if (c.loads) {
         ASSERT_EQ(object.materials.size(), 1u);
         EXPECT_EQ(object.materials[0].ambient[0], objReader::defaultAmbient);

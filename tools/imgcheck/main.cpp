@@ -70,10 +70,10 @@ int main(int argc, char** argv)
     }
     if (!path) return usage();
 
-    // The demo's loading line; imgcheck uploads into no texture, so it names texture 0.
-    std::printf("(imlo) loading file: %s into texture %d\n", path, 0);
+    // The demo's own loading and reading; imgcheck uploads into no texture, so it names texture 0.
     ImageLoader loader;
-    if (!loader.readImageFile(path, 0) || !loader.pixels || (loader.bitsPerPixel != 24 && loader.bitsPerPixel != 32))
+    if (!loader.readForTexture(0, path, 0) || !loader.pixels ||
+        (loader.bitsPerPixel != 24 && loader.bitsPerPixel != 32))
         return notUploadable;
     std::fflush(stdout);
     if (outPath && !writePam(outPath, loader)) {
