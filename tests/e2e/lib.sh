@@ -46,13 +46,13 @@ window_of() {
     return 1
 }
 
-# send_keys WINDOW KEY... : types the keys into the window. The window takes the focus first, as
-# GTK reads keys only in its focused window; the keys then go to that window itself, so a window
-# that shows or goes meanwhile cannot catch them. The X server handles the two in order.
+# send_keys WINDOW KEY... : types the keys into that window itself, wherever the focus is: with a
+# dozen demos side by side the focus moves as windows show and go, and a fullscreen window that
+# loses it minimizes itself, so the reliability runs never move it.
 send_keys() {
     local window=$1
     shift
-    xdotool windowfocus "$window" key --window "$window" --delay 50 "$@"
+    xdotool key --window "$window" --delay 50 "$@"
 }
 
 # demo_start [PROGRAM] : starts the program (default: the demo) in the current directory, with
@@ -67,8 +67,9 @@ demo_start() {
 # as `window=$(demo_window ...) || exit 1`: on failure it can only end its own subshell.
 demo_window() { window_of "$demo_pid" "${1:-}" || fail "no window of the program"; }
 
-# demo_key WINDOW KEY... : types keys into the window, as a user at the keyboard would.
-demo_key() { send_keys "$@" || fail "could not send keys ${*:2}"; }
+# demo_key WINDOW KEY... : types keys into the window, as a user at the keyboard would: into the
+# focused window (GTK reads keys only there). The X server handles the focus and the keys in order.
+demo_key() { xdotool windowfocus "$1" && send_keys "$@" || fail "could not send keys ${*:2}"; }
 
 # demo_close WINDOW : what the window manager's close box does.
 demo_close() { "$build_dir/tests/xclose" "$1" || fail "could not close the window"; }
