@@ -20,18 +20,23 @@ start_virtual_display() {
   xdpyinfo >/dev/null 2>&1 || { echo "the virtual X server did not start" >&2; exit 1; }
 }
 
-# The holder watches the root window's properties: it prints them once connected, then waits.
-# One that came while the server was resetting is dropped, and tried again.
+# The holder watches a root window property that nobody sets: it says so once it is connected,
+# then waits. One that came while the server was resetting is dropped, and tried again.
 hold_display() {
-  local seen
-  seen=$(mktemp)
-  for _ in $(seq 50); do
-    xprop -root -spy >"$seen" 2>/dev/null &
+  local said
+  said=$(mktemp)
+  for _ in $(seq 20); do
+    xprop -root -spy DEMO_DISPLAY_HOLDER >"$said" 2>/dev/null &
     display_holder_pid=$!
-    while kill -0 "$display_holder_pid" 2>/dev/null && [ ! -s "$seen" ]; do sleep 0.1; done
-    kill -0 "$display_holder_pid" 2>/dev/null && break
+    for _ in $(seq 100); do
+      [ -s "$said" ] || ! kill -0 "$display_holder_pid" 2>/dev/null && break
+      sleep 0.1
+    done
+    [ -s "$said" ] && kill -0 "$display_holder_pid" 2>/dev/null && break
+    kill "$display_holder_pid" 2>/dev/null
     sleep 0.1
   done
-  trap 'kill $display_holder_pid 2>/dev/null; rm -f "'"$seen"'"' EXIT
+  rm -f "$said"
+  trap 'kill $display_holder_pid 2>/dev/null' EXIT
   kill -0 "$display_holder_pid" 2>/dev/null || { echo "cannot connect to the display $DISPLAY" >&2; exit 1; }
 }
