@@ -48,11 +48,15 @@ window_of() {
 
 # send_keys WINDOW KEY... : types the keys into that window itself, wherever the focus is: with a
 # dozen demos side by side the focus moves as windows show and go, and a fullscreen window that
-# loses it minimizes itself, so the reliability runs never move it.
+# loses it minimizes itself, so the reliability runs never move it. The last key's press may
+# close the window (Escape, Return), so its release may find the window gone.
 send_keys() {
-    local window=$1
+    local window=$1 last=${!#}
     shift
-    xdotool key --window "$window" --delay 50 "$@"
+    if [ $# -gt 1 ]; then xdotool key --window "$window" --delay 50 "${@:1:$#-1}" || return 1; fi
+    xdotool keydown --window "$window" "$last" || return 1
+    xdotool keyup --window "$window" "$last" 2>/dev/null
+    return 0
 }
 
 # demo_start [PROGRAM] : starts the program (default: the demo) in the current directory, with
