@@ -46,17 +46,13 @@ window_of() {
     return 1
 }
 
-# send_keys WINDOW KEY... : types the keys into that window itself, wherever the focus is: with a
-# dozen demos side by side the focus moves as windows show and go, and a fullscreen window that
-# loses it minimizes itself, so the reliability runs never move it. The last key's press may
-# close the window (Escape, Return), so its release may find the window gone.
+# send_keys WINDOW KEY... : sends the keys to that window itself, whichever window has the focus:
+# with a dozen demos side by side the focus moves as windows show and go, and a fullscreen
+# window that loses it minimizes itself, so the reliability runs never move it.
 send_keys() {
-    local window=$1 last=${!#}
+    local window=$1
     shift
-    if [ $# -gt 1 ]; then xdotool key --window "$window" --delay 50 "${@:1:$#-1}" || return 1; fi
-    xdotool keydown --window "$window" "$last" || return 1
-    xdotool keyup --window "$window" "$last" 2>/dev/null
-    return 0
+    xdotool key --window "$window" --delay 50 "$@"
 }
 
 # demo_start [PROGRAM] : starts the program (default: the demo) in the current directory, with
@@ -71,9 +67,12 @@ demo_start() {
 # as `window=$(demo_window ...) || exit 1`: on failure it can only end its own subshell.
 demo_window() { window_of "$demo_pid" "${1:-}" || fail "no window of the program"; }
 
-# demo_key WINDOW KEY... : types keys into the window, as a user at the keyboard would: into the
-# focused window (GTK reads keys only there). The X server handles the focus and the keys in order.
-demo_key() { xdotool windowfocus "$1" && send_keys "$@" || fail "could not send keys ${*:2}"; }
+# demo_key WINDOW KEY... : types keys into the window as a user at the keyboard would: the window
+# takes the focus (GTK reads keys only there), then the keys are pressed and released on the
+# X server's own keyboard, so no key stays down however quickly the window goes.
+demo_key() {
+    xdotool windowfocus --sync "$1" key --delay 50 "${@:2}" || fail "could not send keys ${*:2}"
+}
 
 # demo_close WINDOW : what the window manager's close box does.
 demo_close() { "$build_dir/tests/xclose" "$1" || fail "could not close the window"; }
