@@ -48,7 +48,8 @@ window_of() {
 
 # send_keys WINDOW KEY... : sends the keys to that window itself, whichever window has the focus:
 # with a dozen demos side by side the focus moves as windows show and go, and a fullscreen
-# window that loses it minimizes itself, so the reliability runs never move it.
+# window that loses it minimizes itself, so the reliability runs never move it. (When that window
+# has the focus after all, xdotool presses the keys on the server's keyboard instead.)
 send_keys() {
     local window=$1
     shift
