@@ -17,10 +17,9 @@ expect_output_in "$prefix/share/applications/kelvador.desktop" "Exec=$prefix/bin
 export SDL_AUDIODRIVER=dummy
 cd /
 demo_start "$prefix/bin/kelvador"
-window=$(demo_window "" 30) || exit 1
-sleep 1
+window=$(demo_window) || exit 1
 demo_key "$window" Escape
-demo_wait 30
+demo_wait
 expect_eq "$demo_exit" 0 "exit code after Escape"
 expect_output stdout "(imlo) loading file: data/flyby.jpg"
 expect_no_output stdout "couldnt open"

@@ -1,6 +1,8 @@
-# Shared by the end-to-end tests: start the real demo as a user would, find its window, send it
-# keys, wait for its end. Needs DISPLAY (the test command starts a virtual X server) and
-# DEMO_BUILD_DIR (set by CTest). Each test runs from the repository root.
+# The shell harness of the end-to-end and the reliability tests: start the real demo as a user
+# would, find its window, type into it, wait for its end, and fail with the end of its output.
+# The reliability tests add many runs side by side on top (tests/reliability/runs.sh). Needs
+# DISPLAY (the test command gives one) and DEMO_BUILD_DIR (set by CTest); each test runs from
+# the repository root.
 set -u
 
 build_dir=${DEMO_BUILD_DIR:?DEMO_BUILD_DIR is not set}
@@ -8,19 +10,50 @@ work_dir=$(mktemp -d)
 demo_pid=
 trap 'demo_stop; rm -rf "$work_dir"' EXIT
 
-fail() {
-    echo "FAIL: $*" >&2
-    show_output "$work_dir"
-    exit 1
-}
+# How long a program may take to show its window or to end: a deadline, not a pause, so it is
+# generous for a loaded machine and the sanitizer build.
+patience=60
 
-# show_output FOLDER : the last lines of the stdout and stderr files in FOLDER, on stderr.
-show_output() {
+# fail_showing FOLDER MESSAGE : ends the test with MESSAGE and the last lines of the stdout and
+# stderr files in FOLDER, on stderr.
+fail_showing() {
     local f
+    echo "FAIL: $2" >&2
     for f in "$1"/stdout "$1"/stderr; do
         [ -s "$f" ] && { echo "--- ${f##*/} (last lines):" >&2; tail -n 20 "$f" >&2; }
     done
-    return 0
+    exit 1
+}
+
+fail() { fail_showing "$work_dir" "$*"; }
+
+# window_of PID [PATTERN] [SECONDS] : prints the id of the process's shown window once there is
+# one; with a PATTERN (an extended regular expression), of the one whose name matches it. When
+# there is none, says why on stderr and returns 1.
+window_of() {
+    local pid=$1 pattern=${2:-} seconds=${3:-$patience} id by_name=()
+    [ -n "$pattern" ] && by_name=(--all --name "$pattern")
+    for _ in $(seq $((seconds * 10))); do
+        id=$(xdotool search --onlyvisible --pid "$pid" "${by_name[@]}" 2>/dev/null | head -n 1)
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        if ! kill -0 "$pid" 2>/dev/null; then
+            echo "the program ended before its window ${pattern:+named $pattern }was shown" >&2
+            return 1
+        fi
+        sleep 0.1
+    done
+    echo "no window ${pattern:+named $pattern }within $seconds s" >&2
+    return 1
+}
+
+# send_keys WINDOW KEY... : sends the keys to that window itself, whichever window has the focus:
+# with a dozen demos side by side the focus moves as windows show and go, and a fullscreen
+# window that loses it minimizes itself, so the reliability runs never move it. (When that window
+# has the focus after all, xdotool presses the keys on the server's keyboard instead.)
+send_keys() {
+    local window=$1
+    shift
+    xdotool key --window "$window" --delay 50 "$@"
 }
 
 # demo_start [PROGRAM] : starts the program (default: the demo) in the current directory, with
@@ -31,25 +64,15 @@ demo_start() {
     demo_pid=$!
 }
 
-# demo_window [PATTERN] [SECONDS] : prints the id of the program's shown window, once there is
-# one; with a PATTERN (an extended regular expression), of the one whose name matches it.
-# Call it as `window=$(demo_window ...) || exit 1`: on failure it can only end its own subshell.
-demo_window() {
-    local pattern=${1:-} seconds=${2:-20} id by_name=()
-    [ -n "$pattern" ] && by_name=(--all --name "$pattern")
-    for _ in $(seq $((seconds * 10))); do
-        id=$(xdotool search --onlyvisible --pid "$demo_pid" "${by_name[@]}" 2>/dev/null | head -n 1)
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        kill -0 "$demo_pid" 2>/dev/null || fail "the program ended before its window ${pattern:+named $pattern }was shown"
-        sleep 0.1
-    done
-    fail "no window ${pattern:+named $pattern }within $seconds s"
-}
+# demo_window [PATTERN] : prints the id of the program's shown window (see window_of). Call it
+# as `window=$(demo_window ...) || exit 1`: on failure it can only end its own subshell.
+demo_window() { window_of "$demo_pid" "${1:-}" || fail "no window of the program"; }
 
-# demo_key WINDOW KEY... : types keys into the window, as a user at the keyboard would.
+# demo_key WINDOW KEY... : types keys into the window as a user at the keyboard would: the window
+# takes the focus (GTK reads keys only there), then the keys are pressed and released on the
+# X server's own keyboard, so no key stays down however quickly the window goes.
 demo_key() {
-    local window=$1; shift
-    xdotool windowfocus --sync "$window" key --delay 50 "$@" || fail "could not send keys $*"
+    xdotool windowfocus --sync "$1" key --delay 50 "${@:2}" || fail "could not send keys ${*:2}"
 }
 
 # demo_close WINDOW : what the window manager's close box does.
@@ -58,7 +81,7 @@ demo_close() { "$build_dir/tests/xclose" "$1" || fail "could not close the windo
 # demo_wait [SECONDS] : waits for the program to end and sets demo_exit to its exit code.
 # (Not in a $(...) subshell: only this shell can reap the program.)
 demo_wait() {
-    local seconds=${1:-60}
+    local seconds=${1:-$patience}
     demo_exit=
     for _ in $(seq $((seconds * 10))); do
         if ! kill -0 "$demo_pid" 2>/dev/null; then

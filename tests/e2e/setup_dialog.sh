@@ -15,45 +15,43 @@ control_centre() { echo $(((2 * $1 + $3) * 3 / 4)) $(((2 * $2 + $4) * 13 / 16));
 
 # expect_no_demo_window : waits for the program's end and fails if its window ever shows.
 expect_no_demo_window() {
-    for _ in $(seq 200); do
+    for _ in $(seq $((patience * 10))); do
         kill -0 "$demo_pid" 2>/dev/null || return 0
         demo_has_window_named "$demo_name" && fail "the demo's window was opened"
         sleep 0.1
     done
 }
 
-# Escape leaves the dialog open; Enter presses start: fullscreen 640 × 480 with the defaults.
+# Enter presses start: fullscreen 640 × 480 with the defaults.
 demo_start "$program"
 dialog=$(demo_window "$dialog_name") || exit 1
 expect_eq "$(xdotool getwindowgeometry "$dialog" | grep -o 'Geometry: .*')" "Geometry: 392x296" "dialog size"
-demo_key "$dialog" Escape
-sleep 0.5
-demo_has_window_named "$dialog_name" || fail "Escape closed the dialog"
 demo_key "$dialog" Return
 window=$(demo_window "$demo_name") || exit 1
 demo_has_window_named "$dialog_name" && fail "the dialog is still shown beside the demo's window"
 expect_eq "$(xdotool getwindowname "$window")" "(demo) -- [640x480^32^16]" "title after Enter"
 demo_key "$window" Escape
-demo_wait 20
+demo_wait
 expect_eq "$demo_exit" 0 "exit code after Enter and Escape"
 
-# Tab, Tab, Tab reach Fullscreen (start, abort, Fullscreen), space unchecks it, Tab goes to
-# Sound, the arrow keys go on through the group to 640x480 and 800x600, checking each radio
-# button they reach, and Enter presses start: a window of 800 × 600 with the frame rate.
+# Escape does nothing: the keys after it still reach the dialog. Tab, Tab, Tab reach Fullscreen
+# (start, abort, Fullscreen), space unchecks it, Tab goes to Sound, the arrow keys go on through
+# the group to 640x480 and 800x600, checking each radio button they reach, and Enter presses
+# start: a window of 800 × 600 with the frame rate.
 demo_start "$program"
 dialog=$(demo_window "$dialog_name") || exit 1
-demo_key "$dialog" Tab Tab Tab space Tab Down Down Return
+demo_key "$dialog" Escape Tab Tab Tab space Tab Down Down Return
 window=$(demo_window "$demo_name") || exit 1
 expect_eq "$(xdotool getwindowgeometry "$window" | grep -o 'Geometry: .*')" "Geometry: 800x600" "window size"
 title_pattern='^\(demo\) -- \[800x600\^32\^16\] \[fps: *[0-9]+\.[0-9]{2}\]$'
-for _ in $(seq 50); do
+for _ in $(seq $((patience * 10))); do
     title=$(xdotool getwindowname "$window")
     [[ $title =~ $title_pattern ]] && break
     sleep 0.1
 done
 [[ $title =~ $title_pattern ]] || fail "title after the keyboard's choice: $title"
 demo_key "$window" Escape
-demo_wait 20
+demo_wait
 expect_eq "$demo_exit" 0 "exit code of the windowed demo"
 
 # A click on abort, and the close box: exit code 1 and no window.
@@ -61,14 +59,14 @@ demo_start "$program"
 dialog=$(demo_window "$dialog_name") || exit 1
 demo_click "$dialog" $(control_centre 204 140 50 14)
 expect_no_demo_window
-demo_wait 20
+demo_wait
 expect_eq "$demo_exit" 1 "exit code after abort"
 
 demo_start "$program"
 dialog=$(demo_window "$dialog_name") || exit 1
 demo_close "$dialog"
 expect_no_demo_window
-demo_wait 20
+demo_wait
 expect_eq "$demo_exit" 1 "exit code after the close box"
 
 # Without a display the dialog cannot be shown: the program says so and goes on to its window,

@@ -9,13 +9,13 @@ demo_key "$window" a space
 sleep 0.5
 kill -0 "$demo_pid" 2>/dev/null || fail "a key other than Escape ended the demo"
 demo_key "$window" Escape
-demo_wait 20
+demo_wait
 expect_eq "$demo_exit" 0 "exit code after Escape"
 
 demo_start
 window=$(demo_window) || exit 1
 demo_close "$window"
-demo_wait 20
+demo_wait
 expect_eq "$demo_exit" 0 "exit code after the close box"
 
 # Without a display the demo says why and ends with 1.

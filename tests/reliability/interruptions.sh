@@ -20,10 +20,10 @@ interrupt() {
     local name=$1 how=$2 seconds=$3 window pid
     pid=$(run_pid "$name")
     (
-        window=$(run_window "$name") || exit 0
+        window=$(window_of "$pid") || exit 0
         sleep "$seconds"
         case $how in
-            Escape) run_key "$window" Escape ;;
+            Escape) send_keys "$window" Escape ;;
             close) "$build_dir/tests/xclose" "$window" ;;
             SIGINT) kill -INT "$pid" ;;
             SIGTERM) kill -TERM "$pid" ;;

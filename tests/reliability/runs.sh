@@ -1,6 +1,6 @@
 # Shared by the reliability tests: many runs of the real demo side by side, each in a folder of
 # its own whose data/ links to the repository's files, so that one file can be damaged per run.
-# Builds on the end-to-end harness (DEMO_BUILD_DIR, DISPLAY, fail, expect_*).
+# Builds on the end-to-end harness (DEMO_BUILD_DIR, DISPLAY, fail, window_of, send_keys).
 . "$(dirname "${BASH_SOURCE[0]}")/../e2e/lib.sh"
 
 repo_dir=$(pwd)
@@ -44,27 +44,6 @@ run_start() {
 
 run_pid() { cat "$work_dir/$1/pid"; }
 
-# run_window NAME [SECONDS] : prints the id of the run's shown window, once there is one.
-run_window() {
-    local pid id
-    pid=$(run_pid "$1")
-    for _ in $(seq $((${2:-60} * 10))); do
-        id=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        kill -0 "$pid" 2>/dev/null || return 1
-        sleep 0.1
-    done
-    return 1
-}
-
-# run_key WINDOW KEY... : types keys into the window. Unlike demo_key it sends them to that
-# window rather than to the focus: with a dozen runs side by side, a window that shows or goes
-# moves the focus between focusing one and typing into it.
-run_key() {
-    local window=$1; shift
-    xdotool key --window "$window" --delay 50 "$@"
-}
-
 # runs_wait SECONDS : waits until every run has ended; each run's exit code lands in its
 # folder's "exit", when it ended in "ended" and the seconds it lasted in "lasted".
 runs_wait() {
@@ -90,12 +69,8 @@ runs_wait() {
     done
 }
 
-run_fail() {
-    local name=$1; shift
-    echo "FAIL ($name): $*" >&2
-    show_output "$work_dir/$name"
-    exit 1
-}
+# run_fail NAME MESSAGE : ends the test with MESSAGE and the end of the run's output.
+run_fail() { fail_showing "$work_dir/$1" "($1) ${*:2}"; }
 
 run_expect_exit() { [ "$(cat "$work_dir/$1/exit")" = "$2" ] || run_fail "$1" "exit code $(cat "$work_dir/$1/exit"), expected $2"; }
 run_expect_output() { grep -qF -- "$3" "$work_dir/$1/$2" || run_fail "$1" "$2 lacks: $3"; }

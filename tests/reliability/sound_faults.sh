@@ -42,7 +42,7 @@ done
         [ $alive = 1 ] || break
         # (SDL names the box in UTF-8 only, which xdotool's search does not read.)
         for box in $(xwininfo -root -children 2>/dev/null | awk '/"FLONKADONK"/ { print $1 }'); do
-            run_key "$box" Return 2>/dev/null
+            send_keys "$box" Return 2>/dev/null
         done
         sleep 0.3
     done

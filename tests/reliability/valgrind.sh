@@ -9,11 +9,11 @@ run_prepare memcheck
 run_prefix=(stdbuf -oL valgrind --tool=memcheck --error-exitcode=99 --num-callers=30 --track-origins=yes
             --suppressions="$repo_dir/tests/valgrind.supp" --log-file="$work_dir/memcheck/valgrind.log")
 run_start memcheck SDL_AUDIODRIVER=dummy
-window=$(run_window memcheck 600) || run_fail memcheck "no window"
+window=$(window_of "$(run_pid memcheck)" "" 600) || run_fail memcheck "no window"
 # Frames start once the last picture is loaded (the output is line-buffered for this).
 while kill -0 "$(run_pid memcheck)" 2>/dev/null && ! grep -q "flyby" "$work_dir/memcheck/stdout"; do sleep 1; done
 sleep 20
-run_key "$window" Escape
+send_keys "$window" Escape
 runs_wait 300
 if [ "$(cat "$work_dir/memcheck/exit")" != 0 ]; then
     cat "$work_dir/memcheck/valgrind.log" >&2
