@@ -13,19 +13,22 @@
 #include <vector>
 
 #include "image/imageLoader.h"
+#include "tests/support/tempFolder.h"
 
 namespace {
 
 const std::string buildDir = std::getenv("DEMO_BUILD_DIR") ? std::getenv("DEMO_BUILD_DIR") : "build";
 
-// A path in the temporary folder that no other test uses, since CTest runs them side by side.
+// A path that no other test uses: CTest runs them side by side, and so may another checkout's
+// tests on the same machine, so each test program writes into a folder of its own.
 std::string scratch(const std::string& name)
 {
+    static const TempFolder folder;
     const auto* test = testing::UnitTest::GetInstance()->current_test_info();
     std::string prefix = std::string(test->test_suite_name()) + "." + test->name();
     for (char& c : prefix)
         if (c == '/') c = '_';
-    return testing::TempDir() + prefix + "-" + name;
+    return folder.path() + "/" + prefix + "-" + name;
 }
 
 // Runs demo-capture from the repository root; returns its exit code and what it said on stderr.
