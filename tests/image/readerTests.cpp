@@ -148,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(Files, Recognition, testing::ValuesIn(recognitionCases)
 // a writer for ever, one from the device would run on without end.
 struct UnopenableCase {
     const char* name;
-    std::string (*make)(const TempFolder& folder);  // the path
+    std::string (*make)(const TempFolder& folder);  // the path; empty when it cannot be made
 };
 
 // clang-format off
@@ -157,7 +157,7 @@ const UnopenableCase unopenableCases[] = {
     {"directory", [](const TempFolder& f) { return f.path(); }},
     {"fifo", [](const TempFolder& f) {
          const std::string path = f.path() + "/pipe.png";
-         return mkfifo(path.c_str(), 0600) == 0 ? path : std::string("mkfifo failed");
+         return mkfifo(path.c_str(), 0600) == 0 ? path : std::string();
      }},
     {"device", [](const TempFolder&) { return std::string("/dev/zero"); }},
 };
@@ -168,6 +168,7 @@ class Unopenable : public ReaderTest, public testing::WithParamInterface<Unopena
 TEST_P(Unopenable, IsReportedAsNotOpenedAndNotRead)
 {
     const std::string path = GetParam().make(folder);
+    ASSERT_FALSE(path.empty());
     EXPECT_FALSE(read(path));
     EXPECT_EQ(output, "(imlo) sorry, couldnt open " + path + "!\n");
 }
