@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -83,8 +82,8 @@ std::string lastLine(std::string text)
 
 // --- Crafted files -----------------------------------------------------------------------
 
-// The bytes, grown to exactly 4 KiB with zeros before the tail bytes (a TGA's footer), so that
-// the file is as large as the rule lets it be.
+// The bytes grown with zeros to 4 KiB, the largest file of the table, ahead of the tail bytes
+// (a TGA's footer): a file that may claim the most.
 Bytes filledTo4KiB(Bytes bytes, std::size_t tailBytes = 0)
 {
     bytes.insert(bytes.end() - static_cast<long>(tailBytes), maxFileBytes - bytes.size(), 0);
@@ -95,7 +94,7 @@ constexpr std::size_t tgaFooterBytes = 26;
 
 Bytes tgaRunLengthOf4KiB()
 {
-    // MeasuredRun packets of 128 pixels each, as many as 4 KiB holds.
+    // Run packets of 128 pixels each, as many as 4 KiB holds.
     TgaHeader header{1024, 1024, 32, 10};
     Bytes runs;
     while (runs.size() + 5 <= maxFileBytes - 18 - tgaFooterBytes)
@@ -115,11 +114,11 @@ Bytes jpegClaiming(std::uint16_t width, std::uint16_t height, bool progressive =
 Bytes jpegOfManyScans(std::uint16_t side)
 {
     Bytes bytes = jpegFile(16, 16, Bytes(16 * 16, 90), {1, true});
-    std::vector<std::size_t> scans;
+    std::size_t lastScan = 0;
     for (std::size_t i = 2; i + 1 < bytes.size(); ++i)
-        if (bytes[i] == 0xff && bytes[i + 1] == 0xda) scans.push_back(i);
+        if (bytes[i] == 0xff && bytes[i + 1] == 0xda) lastScan = i;
     // The last scan up to the end-of-image marker, again and again before that marker.
-    const Bytes scan(bytes.begin() + static_cast<long>(scans.back()), bytes.end() - 2);
+    const Bytes scan(bytes.begin() + static_cast<long>(lastScan), bytes.end() - 2);
     while (bytes.size() + scan.size() <= maxFileBytes)
         bytes.insert(bytes.end() - 2, scan.begin(), scan.end());
     setJpegFrameSize(bytes, side, side);
@@ -208,6 +207,7 @@ const HostileCase hostileCases[] = {
     {"jpeg_zero_height", [] { return jpegClaiming(16, 0); }, "(imlo) loading file: FILE into texture 0", -1, -1},
     {"jpeg_largest_the_rule_admits", [] { return filledTo4KiB(jpegClaiming(1182, 1182)); },
      "(jpeg) width: 1182, height: 1182", 1182, 1182},
+    // A size within the rule, so that only the number of scans refuses it.
     {"jpeg_of_hundreds_of_scans", [] { return jpegOfManyScans(880); }, "(jpeg) more than 100 scans, not loaded", 0, 0},
     // PNG: a 1 × 1 file whose header chunk claims the size.
     {"png_16384_squared_in_68_bytes", [] { return pngClaiming(16384, 16384, {6, 8}); },
