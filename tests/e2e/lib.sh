@@ -111,6 +111,7 @@ demo_has_window_named() {
 }
 
 # demo_click WINDOW X Y : a left click at a point of the window, as a user with a mouse would.
+# The window is raised first, so that the click is its own whichever window showed last.
 demo_click() {
-    xdotool mousemove --window "$1" --sync "$2" "$3" click 1 || fail "could not click at $2,$3"
+    xdotool windowraise "$1" mousemove --window "$1" --sync "$2" "$3" click 1 || fail "could not click at $2,$3"
 }
