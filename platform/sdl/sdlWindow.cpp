@@ -16,6 +16,7 @@
 
 #include "platform/seamState.h"
 #include "platform/sdl/sdlWindow.h"
+#include "platform/sdl/waylandSeat.h"
 #include "platform/sdl/x11Window.h"
 #include "platform/window.h"
 
@@ -190,6 +191,16 @@ bool registerWindowClass(WindowProc proc)
     if (seam::takeFailure(seam::Step::RegisterWindowClass)) return false;
     // Closing the window must reach the window procedure, not end SDL's loop by itself.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    if (wayland::seatlessCompositorAhead()) {
+        const char* x11Display = SDL_getenv("DISPLAY");
+        if (!x11Display || !*x11Display) {
+            std::fprintf(stderr,
+                         "(platform) cannot open the display: the Wayland compositor offers no seat "
+                         "(no keyboard or pointer), and no X display is set to use instead\n");
+            return false;
+        }
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
+    }
     // A busy X server now and then refuses a connection: a display that is set gets a few tries.
     const int tries = SDL_getenv("DISPLAY") ? 3 : 1;
     for (int attempt = 1;; ++attempt) {
