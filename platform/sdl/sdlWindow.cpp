@@ -263,10 +263,9 @@ Window* createWindow(const char* title, unsigned width, unsigned height, bool fu
         std::fprintf(stderr, "(platform) cannot create the window: %s\n", SDL_GetError());
         return nullptr;
     }
-    Window& window = backend().window;
-    window.sdlWindow = sdlWindow;
-    backend().surface = DrawSurface{&window, {32, 16, true}, width, height};
-    return &window;
+    backend().window.sdlWindow = sdlWindow;
+    backend().surface = DrawSurface{&backend().window, {32, 16, true}, width, height};
+    return &backend().window;
 }
 
 void showWindow(Window* window)
