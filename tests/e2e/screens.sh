@@ -74,9 +74,14 @@ rows=(
     "weston headless without a seat: on X11 instead|1280x1024|weston-headless||1280x960+0+32"
 )
 
-for row in "${rows[@]}"; do
-    IFS='|' read -r name screen desktop options expected <<<"$row"
+# What each row's probe saw (frame.png and window.png), kept for a look after a failure.
+pictures_dir=$build_dir/screens
+rm -rf "$pictures_dir"
+for index in "${!rows[@]}"; do
+    IFS='|' read -r name screen desktop options expected <<<"${rows[$index]}"
     started=$SECONDS
+    pictures=$pictures_dir/row-$((index + 1))
+    mkdir -p "$pictures"
     start_x "$screen"
     case $desktop in
         openbox) start_openbox ;;
@@ -93,23 +98,26 @@ for row in "${rows[@]}"; do
             ;;
     esac
     # shellcheck disable=SC2086 # the options are words
-    "$build_dir/tests/screen_probe" --expect "$expected" --save "$work_dir" $options \
+    "$build_dir/tests/screen_probe" --expect "$expected" --save "$pictures" $options \
         >"$work_dir/stdout" 2>"$work_dir/stderr" </dev/null &
     demo_pid=$!
     demo_wait 120
     seen=$(grep -E '^(ok|WRONG):' "$work_dir/stdout" | tail -n 1)
     echo "$name ($((SECONDS - started)) s): $seen"
-    expect_eq "$demo_exit" 0 "($name) the probe's exit code"
+    expect_eq "$demo_exit" 0 "($name) the probe's exit code (what it saw: $pictures)"
     unset WAYLAND_DISPLAY SDL_VIDEODRIVER
     stop_servers
 done
 
-# A seatless compositor and no X server at all: one line that says why, and 1, not a crash.
+# A seatless compositor and no X server at all, whether Wayland is asked for or the only one
+# there: one line that says why, and 1, not a crash.
 start_weston headless
-env -u DISPLAY SDL_VIDEODRIVER=wayland "$build_dir/demo" >"$work_dir/stdout" 2>"$work_dir/stderr" </dev/null
-demo_exit=$?
-echo "weston headless without a seat, no X server: exit $demo_exit"
-expect_eq "$demo_exit" 1 "exit code on a compositor without a seat and no X server"
-expect_output stderr "offers no seat"
+for driver in wayland ""; do
+    env -u DISPLAY SDL_VIDEODRIVER="$driver" "$build_dir/demo" >"$work_dir/stdout" 2>"$work_dir/stderr" </dev/null
+    demo_exit=$?
+    echo "weston headless without a seat, no X server, SDL_VIDEODRIVER='$driver': exit $demo_exit"
+    expect_eq "$demo_exit" 1 "exit code on a compositor without a seat and no X server"
+    expect_output stderr "offers no seat"
+done
 stop_servers
 echo "screens: ok (${#rows[@]} screens)"
