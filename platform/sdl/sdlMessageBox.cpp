@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -31,8 +32,10 @@ struct BoxSignals {
     char childrenPath[64] = {};  // /proc's list of the children of the thread that shows the box
     pid_t childrenBefore[maxChildrenBefore] = {};
     int childrenBeforeCount = 0;
+    volatile std::sig_atomic_t showing = 0;
     volatile std::sig_atomic_t quitSignalled = 0;
     struct sigaction previous[2] = {};
+    bool forkWatched = false;
 };
 
 BoxSignals boxSignals;
@@ -74,8 +77,16 @@ void endBox(int signal)
     }
 }
 
+// In every child forked while a box is being shown: a quit signal that came before SDL forked the
+// box's process found no process to end, so that process ends as soon as it exists.
+void endBoxBeforeItShows()
+{
+    if (boxSignals.showing && boxSignals.quitSignalled) _exit(128 + SIGTERM);
+}
+
 void takeQuitSignals()
 {
+    if (!boxSignals.forkWatched) boxSignals.forkWatched = pthread_atfork(nullptr, nullptr, endBoxBeforeItShows) == 0;
     boxSignals.program = getpid();
     std::snprintf(boxSignals.childrenPath, sizeof boxSignals.childrenPath, "/proc/self/task/%ld/children",
                   static_cast<long>(syscall(SYS_gettid)));
@@ -86,10 +97,12 @@ void takeQuitSignals()
     sigemptyset(&action.sa_mask);
     for (int i = 0; i < 2; ++i)
         sigaction(quitSignals[i], &action, &boxSignals.previous[i]);
+    boxSignals.showing = 1;
 }
 
 void giveBackQuitSignals()
 {
+    boxSignals.showing = 0;
     for (int i = 0; i < 2; ++i)
         sigaction(quitSignals[i], &boxSignals.previous[i], nullptr);
 }
