@@ -24,9 +24,11 @@ struct PixelFormat {
 bool registerWindowClass(WindowProc proc);
 void unregisterWindowClass();
 
-// Creates the window hidden, with a drawing area of width × height. A fullscreen window covers
-// the desktop in the desktop's own mode: the monitor's mode is never changed, so nothing needs
-// restoring after a crash, and whether the window is fullscreen is decided here alone.
+// Creates the window hidden, with a drawing area of width × height that the viewer or a window
+// manager may resize. A fullscreen window covers the desktop in the desktop's own mode (where no
+// window manager runs, as a borderless window of the desktop's size): the monitor's mode is never
+// changed, so nothing needs restoring after a crash, and whether the window is fullscreen is
+// decided here alone.
 Window* createWindow(const char* title, unsigned width, unsigned height, bool fullscreen);
 void showWindow(Window* window);  // shows it, raises it and gives it the keyboard focus
 void setWindowTitle(Window* window, const char* title);

@@ -3,8 +3,9 @@
 // The context is a compatibility context, so OpenGL 1.1 calls work. Frames are drawn into a
 // frame buffer object of the requested size and format, made with the context and gone with it;
 // the swap blits it to the window, scaled with its aspect kept and black bars where the shapes
-// differ. Without frame buffer objects (a very old driver) frames are drawn straight into the
-// window instead.
+// differ, into the window as the X server or the compositor has it at that moment: whatever a
+// window manager made of the fullscreen request, a resize or a HiDPI output. Without frame
+// buffer objects (a very old driver) frames are drawn straight into the window instead.
 
 #include <SDL.h>
 #include <GL/gl.h>
@@ -15,6 +16,8 @@
 
 #include "platform/seamState.h"
 #include "platform/sdl/sdlWindow.h"
+#include "platform/sdl/waylandSeat.h"
+#include "platform/sdl/x11Window.h"
 #include "platform/window.h"
 
 namespace platform {
@@ -134,13 +137,24 @@ void createFrameBuffer(GLContext& context)
     gl.bindRenderbuffer(GL_RENDERBUFFER, 0);
 }
 
+// The size of the window's drawable now. SDL's own idea of it can be wrong on X11: with no
+// window manager to grant a fullscreen request, SDL takes the desktop's size while the window
+// keeps its own. The X server knows. Elsewhere (Wayland) the client sizes the drawable itself,
+// in pixels of the output, which SDL reports.
+void drawableSize(const Window& window, int& width, int& height)
+{
+    if (!x11::viewableSize(window.sdlWindow, width, height)) SDL_GL_GetDrawableSize(window.sdlWindow, &width, &height);
+}
+
 // Copies the finished frame to the window: scaled to fit, aspect kept, centred.
 void presentFrameBuffer(const GLContext& context)
 {
     auto& gl = backend().gl;
     const DrawSurface& surface = *context.surface;
     int windowWidth = 0, windowHeight = 0;
-    SDL_GL_GetDrawableSize(surface.window->sdlWindow, &windowWidth, &windowHeight);
+    drawableSize(*surface.window, windowWidth, windowHeight);
+    // A minimised or unmapped window has nothing to show; the run goes on regardless.
+    if (windowWidth <= 0 || windowHeight <= 0) return;
     const double scale = std::min(double(windowWidth) / surface.width, double(windowHeight) / surface.height);
     const int width = static_cast<int>(surface.width * scale + 0.5);
     const int height = static_cast<int>(surface.height * scale + 0.5);
@@ -177,6 +191,16 @@ bool registerWindowClass(WindowProc proc)
     if (seam::takeFailure(seam::Step::RegisterWindowClass)) return false;
     // Closing the window must reach the window procedure, not end SDL's loop by itself.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    if (wayland::seatlessCompositorAhead()) {
+        const char* x11Display = SDL_getenv("DISPLAY");
+        if (!x11Display || !*x11Display) {
+            std::fprintf(stderr,
+                         "(platform) cannot open the display: the Wayland compositor offers no seat "
+                         "(no keyboard or pointer), and no X display is set to use instead\n");
+            return false;
+        }
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
+    }
     // A busy X server now and then refuses a connection: a display that is set gets a few tries.
     const int tries = SDL_getenv("DISPLAY") ? 3 : 1;
     for (int attempt = 1;; ++attempt) {
@@ -221,9 +245,20 @@ Window* createWindow(const char* title, unsigned width, unsigned height, bool fu
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);  // used only when frames go straight to the window
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
-    if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_Window* sdlWindow = SDL_CreateWindow(title, 0, 0, int(width), int(height), flags);
+    // Windowed, the viewer (or a tiling window manager) may resize it: the picture follows.
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | (fullscreen ? 0 : SDL_WINDOW_RESIZABLE);
+    int windowWidth = int(width), windowHeight = int(height);
+    SDL_Rect desktop{};
+    if (fullscreen && x11::withoutWindowManager() && SDL_GetDisplayBounds(0, &desktop) == 0) {
+        // Nobody would grant a fullscreen request (and SDL would wait for an answer): a
+        // borderless window of the desktop's size at its corner covers the screen just as well.
+        flags |= SDL_WINDOW_BORDERLESS;
+        windowWidth = desktop.w;
+        windowHeight = desktop.h;
+    } else if (fullscreen) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
+    SDL_Window* sdlWindow = SDL_CreateWindow(title, desktop.x, desktop.y, windowWidth, windowHeight, flags);
     if (!sdlWindow) {
         std::fprintf(stderr, "(platform) cannot create the window: %s\n", SDL_GetError());
         return nullptr;

@@ -9,15 +9,30 @@ namespace {
 
 Display* xDisplay(void* display) { return static_cast<Display*>(display); }
 
+// The window's name: the EWMH one in UTF-8 when it has one (SDL and weston set it), else WM_NAME.
+std::string nameOf(Display* display, ::Window window)
+{
+    std::string name;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_NAME", False), 0, 1024, False,
+                           XInternAtom(display, "UTF8_STRING", False), &type, &format, &count, &remaining,
+                           &data) == Success &&
+        data && format == 8)
+        name.assign(reinterpret_cast<char*>(data), count);
+    if (data) XFree(data);
+    char* fetched = nullptr;
+    if (name.empty() && XFetchName(display, window, &fetched) && fetched) name = fetched;
+    if (fetched) XFree(fetched);
+    return name;
+}
+
 // Depth first from `under`: a window manager puts the program's window inside a frame of its own.
 ::Window findByTitle(Display* display, ::Window under, const std::string& title)
 {
-    char* name = nullptr;
-    if (XFetchName(display, under, &name) && name) {
-        const bool match = title == name;
-        XFree(name);
-        if (match) return under;
-    }
+    if (nameOf(display, under).rfind(title, 0) == 0 && !title.empty()) return under;
     ::Window root = 0, parent = 0, *children = nullptr;
     unsigned count = 0;
     if (!XQueryTree(display, under, &root, &parent, &children, &count)) return 0;

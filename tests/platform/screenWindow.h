@@ -1,6 +1,8 @@
 #pragma once
-// A top-level window as the X server has it, found by its title: its size, a resize as a window
-// manager would make it, and its pixels as the viewer sees them. The X types stay in the .cpp.
+// A top-level window as the X server has it, found by the start of its title (a windowed demo
+// adds its frame rate to its title every frame): its size, a resize as a window manager would
+// make it (or, when one runs, asks it to), and its pixels as the viewer sees them. The X types
+// stay in the .cpp.
 
 #include <string>
 #include <vector>
