@@ -341,6 +341,9 @@ GLContext* createContext(DrawSurface* surface)
         backend().scale = 1;
         settleRenderScale(*surface);
     }
+    if (backend().requestedScale != 1)
+        std::printf("(platform) drawing at scale %g: frames of %ux%u\n", backend().scale, surface->width,
+                    surface->height);
     SDL_GL_MakeCurrent(surface->window->sdlWindow, nullptr);  // current only once made current
     return &backend().context;
 }

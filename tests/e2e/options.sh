@@ -28,6 +28,20 @@ demo_key "$window" Escape
 demo_wait
 expect_eq "$demo_exit" 0 "exit code after Escape"
 
+# --scale auto: the largest scale whose frame the output shows pixel for pixel; fullscreen, the
+# screen's (2 on the test command's 1280 x 1024), in a window 1 (no high-density screen here).
+fullscreen_scale=$(xwininfo -root | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END {
+    s = w / 640; if (h / 480 < s) s = h / 480; if (s < 1) s = 1; if (s > 4) s = 4
+    printf "%g: frames of %dx%d", s, int(640 * s + 0.5), int(480 * s + 0.5) }')
+for case in "--fullscreen:$fullscreen_scale" "--windowed:1: frames of 640x480"; do
+    demo_start "$build_dir/demo" --scale auto "${case%%:*}"
+    window=$(demo_window "$demo_name") || exit 1
+    demo_key "$window" Escape
+    demo_wait
+    expect_eq "$demo_exit" 0 "exit code at scale auto ${case%%:*}"
+    expect_output stdout "(platform) drawing at scale ${case#*:}"
+done
+
 # --setup: the dialog comes first, whatever the build's default; Enter starts the demo.
 demo_start "$build_dir/demo" --setup --windowed
 dialog=$(demo_window '^Setup Dialog$') || exit 1
