@@ -93,7 +93,7 @@ std::string readBits(const char* option, const std::string& text, std::initializ
 std::string readScale(const std::string& text, double& scale)
 {
     if (text == "auto") {
-        scale = autoRenderScale;
+        scale = platform::fitRenderScale;
         return {};
     }
     char* end = nullptr;

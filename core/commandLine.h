@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "core/displaySettings.h"
+#include "platform/window.h"
 
 // What the options chose; an empty field keeps the demo system's default.
 struct CommandLine {
@@ -19,11 +20,10 @@ struct CommandLine {
     std::optional<std::uint32_t> depthBits;
     std::optional<bool> fullscreen;
     bool showSetupDialog = false;
-    double renderScale = 1;  // autoRenderScale: the largest that fits the screen
+    double renderScale = 1;  // or platform::fitRenderScale: the largest the screen shows
     bool sound = true;
 };
 
-constexpr double autoRenderScale = 0;
 constexpr double maxRenderScale = 4;
 
 // What `parseCommandLine` decided: run with `options`, or end at once with `exitCode`

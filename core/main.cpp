@@ -38,7 +38,7 @@ void printSettings(const DemoSystem& system, const CommandLine& options)
     std::printf("%ux%u colour %u depth %u fullscreen %d setup %d scale ", displaySettings.width, displaySettings.height,
                 displaySettings.colourBits, displaySettings.depthBits, displaySettings.fullscreen,
                 system.showSetupDialog);
-    if (options.renderScale == autoRenderScale)
+    if (options.renderScale == platform::fitRenderScale)
         std::printf("auto");
     else
         std::printf("%g", options.renderScale);

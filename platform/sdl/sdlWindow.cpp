@@ -2,10 +2,9 @@
 //
 // The context is a compatibility context, so OpenGL 1.1 calls work. Frames are drawn into a
 // frame buffer object of the requested size (times the render scale, when one is asked for) and
-// format, made with the context and gone with it;
-// the swap blits it to the window, scaled with its aspect kept and black bars where the shapes
-// differ. Without frame buffer objects (a very old driver) frames are drawn straight into the
-// window instead.
+// format, made with the context and gone with it; the swap blits it to the window, scaled with
+// its aspect kept and black bars where the shapes differ. Without frame buffer objects (a very
+// old driver) frames are drawn straight into the window instead, at scale 1.
 
 #include <SDL.h>
 #include <GL/gl.h>
