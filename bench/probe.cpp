@@ -6,13 +6,15 @@
 // through the wrappers below at link time (GNU ld --wrap, see CMakeLists.txt), so each phase is
 // timed where it really runs, and the demo itself carries no timing calls.
 //
-//   demo_probe startup    start-up by phase, up to the first frame on the screen, then quits
-//   demo_probe frames [--fullscreen] [--direct] [--fps N] [--count-from N] [--until SECONDS]
+//   demo_probe startup [--scale N|auto]
+//                         start-up by phase, up to the first frame on the screen, then quits
+//   demo_probe frames [--fullscreen] [--direct] [--fps N] [--count-from N] [--until SECONDS] [--scale N]
 //                         the 30-second timeline on a driven clock (N frames per timeline second,
 //                         drawn as fast as they go): frame times, heap allocations of 1000 frames,
 //                         the heap in use over the run
 //
-// --direct draws straight into the window, as on a driver without frame buffer objects.
+// --direct draws straight into the window, as on a driver without frame buffer objects; --scale
+// draws the frames at that multiple of 640 × 480, as the demo's option does.
 // The report goes to descriptor 3 when startup_bench started it (its pipe), otherwise to standard
 // error; the production's console lines stay on standard output.
 
@@ -91,6 +93,7 @@ struct Options {
     unsigned framesPerSecond = 60;
     long countFrom = 120;  // first of the 1000 frames whose allocations are counted
     double untilSeconds = 31;
+    double scale = 1;  // platform::fitRenderScale for auto
 };
 Options options;
 
@@ -264,8 +267,8 @@ void reportFrames()
         if (inStretch < long(options.framesPerSecond)) continue;
         (record.mask & quadGridBit ? titles : flyby).push_back(record);
     }
-    say("frames\tdrawn at 640x480 into %s, %s, %u frames per timeline second\n",
-        options.direct ? "the window itself" : "the off-screen frame buffer",
+    say("frames\tdrawn at %ldx%ld into %s, %s, %u frames per timeline second\n", std::lround(640 * options.scale),
+        std::lround(480 * options.scale), options.direct ? "the window itself" : "the off-screen frame buffer",
         options.fullscreen ? "fullscreen" : "windowed", options.framesPerSecond);
     say("frames\t(fps: frames per second of that clock; CPU: processor time of the process, all threads)\n");
     sayStats("whole run", all);
@@ -311,8 +314,9 @@ void reportFrames()
 [[noreturn]] void usage()
 {
     std::fprintf(stderr,
-                 "usage: demo_probe startup\n"
-                 "       demo_probe frames [--fullscreen] [--direct] [--fps N] [--count-from N] [--until SECONDS]\n");
+                 "usage: demo_probe startup [--scale N|auto]\n"
+                 "       demo_probe frames [--fullscreen] [--direct] [--fps N] [--count-from N] [--until SECONDS] "
+                 "[--scale N]\n");
     std::exit(2);
 }
 
@@ -339,6 +343,10 @@ Options parse(int argc, char** argv)
             parsed.countFrom = std::max(1L, std::atol(argv[++i]));
         else if (option == "--until" && valued)
             parsed.untilSeconds = std::atof(argv[++i]);
+        else if (option == "--scale" && valued && parsed.mode == Mode::startUp && std::strcmp(argv[i + 1], "auto") == 0)
+            parsed.scale = platform::fitRenderScale, ++i;
+        else if (option == "--scale" && valued)
+            parsed.scale = std::clamp(std::atof(argv[++i]), 1.0, 4.0);
         else
             usage();
     }
@@ -418,6 +426,7 @@ int main(int argc, char** argv)
     if (launchedMs && fcntl(3, F_GETFD) != -1) reportFile = fdopen(3, "w");
     phases.reserve(64);
 
+    platform::requestRenderScale(options.scale);
     ProgramOptions program;
     program.fullscreen = options.fullscreen ? 1 : 0;
     program.startUp = options.mode == Mode::startUp ? startUpTimed : framesStartUp;

@@ -7,6 +7,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <cmath>
 #include <cstdio>
 
 #include "core/setupDialog.h"
@@ -85,7 +86,11 @@ bool DemoSystem::enterFullscreenMode() { return true; }
 
 void DemoSystem::setupProjection()
 {
-    glViewport(0, 0, GLsizei(displaySettings.width), GLsizei(displaySettings.height));
+    // The frames may be drawn at a multiple of the size (platform::renderScale); the picture,
+    // and so the aspect ratio, stays the same.
+    const double scale = platform::renderScale();
+    glViewport(0, 0, GLsizei(std::lround(displaySettings.width * scale)),
+               GLsizei(std::lround(displaySettings.height * scale)));
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     gluPerspective(displaySettings.fieldOfView, double(displaySettings.width) / double(displaySettings.height),

@@ -49,4 +49,15 @@ bool makeCurrent(DrawSurface* surface, GLContext* context);
 void deleteContext(GLContext* context);
 void swapBuffers(DrawSurface* surface);
 
+// Frames may be drawn at a multiple of the window's size, for a sharper picture on a large
+// screen: `scale` from 1 to 4, or `fitRenderScale` for the largest whose frame fits the screen
+// in device pixels. Asked before the window is created; the context settles it.
+constexpr double fitRenderScale = 0;
+void requestRenderScale(double scale);
+// The multiple the frames of the current context are drawn at: 1 unless a scale was asked for
+// and the driver can draw and copy frames that large.
+double renderScale();
+// Whether the current context takes textures of any size, not only powers of two.
+bool texturesOfAnySize();
+
 }  // namespace platform

@@ -5,8 +5,10 @@
 
 #include <GL/gl.h>
 
+#include <cmath>
 #include <cstdio>
 
+#include "platform/window.h"
 #include "production/overlay.h"
 #include "production/productionState.h"
 #include "production/quad.h"
@@ -14,8 +16,8 @@
 
 namespace {
 
-// Layers are copied from the lower-left corner of the back buffer.
-constexpr GLsizei layerSize = 512;
+// Layers are copied from the lower-left corner of the back buffer, 512 pixels square at scale 1.
+constexpr int layerSize = 512;
 
 // The band: full width between y 80 and y 400, sampling the lower 0.88 of the layer.
 constexpr float bandTop = 80;
@@ -24,7 +26,28 @@ constexpr float bandTopT = 0.88f;
 
 constexpr int layerLimit = static_cast<int>(layerTextureCount);
 
+LayerGeometry layers = layerGeometry(1, true);
+
 }  // namespace
+
+LayerGeometry layerGeometry(double renderScale, bool anyTextureSize)
+{
+    const int copySize = static_cast<int>(std::lround(layerSize * renderScale));
+    int textureSize = copySize;
+    if (!anyTextureSize) {
+        textureSize = 1;
+        while (textureSize < copySize)
+            textureSize *= 2;
+    }
+    const float copied = float(copySize) / float(textureSize);
+    return {copySize, textureSize, copied, bandTopT * copied};
+}
+
+void sizeLayers()
+{
+    const double scale = platform::renderScale();
+    layers = layerGeometry(scale, scale == 1 || platform::texturesOfAnySize());
+}
 
 void clearLayers()
 {
@@ -50,7 +73,7 @@ void captureLayer()
         glBindTexture(GL_TEXTURE_2D, layerTextures[production.layerCount]);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 0, 0, layerSize, layerSize, 0);
+        glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 0, 0, layers.textureSize, layers.textureSize, 0);
     }
     markLayer();
 }
@@ -70,9 +93,9 @@ void drawComposite()
         // Texture row 0 is the bottom of the copied frame, so it goes on the band's lower edge.
         drawQuad({
             {0, 0, 0, bandBottom, 0},
-            {1, 0, overlayWidth, bandBottom, 0},
-            {1, bandTopT, overlayWidth, bandTop, 0},
-            {0, bandTopT, 0, bandTop, 0},
+            {layers.sMax, 0, overlayWidth, bandBottom, 0},
+            {layers.sMax, layers.tMax, overlayWidth, bandTop, 0},
+            {0, layers.tMax, 0, bandTop, 0},
         });
     }
     glDisable(GL_TEXTURE_2D);

@@ -26,6 +26,7 @@ GLuint flybyTexture = 0;
 GLuint titleTextures[titleSlotCount] = {};
 
 platform::SoundStream* soundStream = nullptr;
+bool soundtrackWanted = true;
 
 namespace {
 
@@ -103,11 +104,13 @@ const char* soundErrorText(int error)
 
 void productionStartUp(char*)
 {
-    if (!platform::initSound(mixRateHz, soundChannels, platform::soundKeepPlayingUnfocused)) showSoundError();
-    soundStream = platform::openSoundStream("data/soundtrack.mp3", soundtrackMode, 0);
-    if (!soundStream) showSoundError();
-    // Made even without a stream: the sound layer takes a null one and does nothing.
-    platform::playSoundStream(platform::soundAnyChannel, soundStream);
+    if (soundtrackWanted) {
+        if (!platform::initSound(mixRateHz, soundChannels, platform::soundKeepPlayingUnfocused)) showSoundError();
+        soundStream = platform::openSoundStream("data/soundtrack.mp3", soundtrackMode, 0);
+        if (!soundStream) showSoundError();
+        // Made even without a stream: the sound layer takes a null one and does nothing.
+        platform::playSoundStream(platform::soundAnyChannel, soundStream);
+    }
 
     setLights();
     generateTextureNames();
@@ -124,6 +127,7 @@ void productionStartUp(char*)
     GenerateBoltTextures(boltTextures);
 
     production.sceneMask |= quadGridBit | titleZoomBit;
+    sizeLayers();
     clearLayers();
     startClock();
 }

@@ -3,6 +3,10 @@
 
 #include "platform/sound.h"
 
+// Whether the start-up plays the soundtrack; when cleared, the sound layer is never started, so
+// a machine without sound shows no boxes about it.
+extern bool soundtrackWanted;
+
 // The soundtrack; null when it could not be opened. Never closed.
 extern platform::SoundStream* soundStream;
 

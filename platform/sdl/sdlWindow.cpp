@@ -1,18 +1,21 @@
 // The window, its drawing surface and the OpenGL context on SDL2.
 //
 // The context is a compatibility context, so OpenGL 1.1 calls work. Frames are drawn into a
-// frame buffer object of the requested size and format, made with the context and gone with it;
-// the swap blits it to the window, scaled with its aspect kept and black bars where the shapes
-// differ, into the window as the X server or the compositor has it at that moment: whatever a
-// window manager made of the fullscreen request, a resize or a HiDPI output. Without frame
-// buffer objects (a very old driver) frames are drawn straight into the window instead.
+// frame buffer object of the requested size (times the render scale, when one is asked for) and
+// format, made with the context and gone with it; the swap blits it to the window, scaled with
+// its aspect kept and black bars where the shapes differ, into the window as the X server or the
+// compositor has it at that moment: whatever a window manager made of the fullscreen request, a
+// resize or a HiDPI output. Without frame buffer objects (a very old driver) frames are drawn
+// straight into the window instead, at scale 1.
 
 #include <SDL.h>
 #include <GL/gl.h>
 #include <GL/glext.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/seamState.h"
 #include "platform/sdl/sdlWindow.h"
@@ -83,6 +86,10 @@ struct WindowBackend {
     DrawSurface surface;
     GLContext context;
     FrameBufferCalls gl;
+    double requestedScale = 1;
+    double scale = 1;          // of the current frame buffer
+    unsigned windowWidth = 0;  // the drawing area the frames are made for
+    unsigned windowHeight = 0;
 };
 
 WindowBackend& backend()
@@ -172,6 +179,56 @@ void presentFrameBuffer(const GLContext& context)
     gl.bindFramebuffer(GL_FRAMEBUFFER, context.frameBuffer);
 }
 
+// The largest multiple of width × height that the output shows pixel for pixel: the desktop for
+// a fullscreen window, the window's own drawable (more than its size on a high-density screen).
+double fittingScale(SDL_Window* window, unsigned width, unsigned height, bool fullscreen)
+{
+    int outputWidth = int(width), outputHeight = int(height);
+    SDL_DisplayMode desktop;
+    if (!fullscreen)
+        SDL_GL_GetDrawableSize(window, &outputWidth, &outputHeight);
+    else if (SDL_GetDesktopDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window)), &desktop) == 0)
+        outputWidth = desktop.w, outputHeight = desktop.h;
+    const double scale = std::min(double(outputWidth) / width, double(outputHeight) / height);
+    return std::clamp(scale, 1.0, 4.0);
+}
+
+unsigned scaled(unsigned size, double scale) { return unsigned(std::lround(size * scale)); }
+
+unsigned nextPowerOfTwo(unsigned size)
+{
+    unsigned power = 1;
+    while (power < size)
+        power *= 2;
+    return power;
+}
+
+// Draws at the wanted scale when the driver can: the frame must fit a render buffer, and a copy
+// of it a texture (a power of two where the driver has no other sizes). Needs a current context.
+void settleRenderScale(DrawSurface& surface)
+{
+    auto& state = backend();
+    double scale = state.scale;
+    const unsigned width = scaled(state.windowWidth, scale), height = scaled(state.windowHeight, scale);
+    if (scale != 1) {
+        GLint maxTexture = 0, maxRenderBuffer = 0;
+        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
+        glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxRenderBuffer);
+        const unsigned side = std::max(width, height);
+        const unsigned texture = texturesOfAnySize() ? side : nextPowerOfTwo(side);
+        if (texture > unsigned(maxTexture) || side > unsigned(maxRenderBuffer)) {
+            std::printf(
+                "(platform) render scale %g needs textures of %u pixels, the driver has %d: drawing at "
+                "scale 1\n",
+                scale, texture, maxTexture);
+            scale = 1;
+        }
+    }
+    state.scale = scale;
+    surface.width = scaled(state.windowWidth, scale);
+    surface.height = scaled(state.windowHeight, scale);
+}
+
 // Whether SDL fell back to drawing nowhere, which it does when no display answers.
 bool videoFellBack()
 {
@@ -201,6 +258,7 @@ bool registerWindowClass(WindowProc proc)
         }
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
     }
+    nameWindowClass();
     // A busy X server now and then refuses a connection: a display that is set gets a few tries.
     const int tries = SDL_getenv("DISPLAY") ? 3 : 1;
     for (int attempt = 1;; ++attempt) {
@@ -264,7 +322,12 @@ Window* createWindow(const char* title, unsigned width, unsigned height, bool fu
         return nullptr;
     }
     backend().window.sdlWindow = sdlWindow;
+    showProgramIcon(sdlWindow);
     backend().surface = DrawSurface{&backend().window, {32, 16, true}, width, height};
+    backend().windowWidth = width;
+    backend().windowHeight = height;
+    const double wanted = backend().requestedScale;
+    backend().scale = wanted == fitRenderScale ? fittingScale(sdlWindow, width, height, fullscreen) : wanted;
     return &backend().window;
 }
 
@@ -306,7 +369,16 @@ GLContext* createContext(DrawSurface* surface)
         return nullptr;
     }
     backend().context = GLContext{sdlContext, surface, 0, 0, 0};
+    settleRenderScale(*surface);
     createFrameBuffer(backend().context);
+    if (!backend().context.frameBuffer && backend().scale != 1) {
+        // Frames drawn into the window have the window's size.
+        backend().scale = 1;
+        settleRenderScale(*surface);
+    }
+    if (backend().requestedScale != 1)
+        std::printf("(platform) drawing at scale %g: frames of %ux%u\n", backend().scale, surface->width,
+                    surface->height);
     SDL_GL_MakeCurrent(surface->window->sdlWindow, nullptr);  // current only once made current
     return &backend().context;
 }
@@ -334,6 +406,17 @@ void swapBuffers(DrawSurface* surface)
     if (const auto& hook = seam::state().frameHook) hook(surface->width, surface->height);
     if (context.frameBuffer) presentFrameBuffer(context);
     SDL_GL_SwapWindow(surface->window->sdlWindow);
+}
+
+void requestRenderScale(double scale) { backend().requestedScale = scale; }
+
+double renderScale() { return backend().context.sdlContext ? backend().scale : 1; }
+
+bool texturesOfAnySize()
+{
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    return (version && version[0] >= '2') || (extensions && std::strstr(extensions, "GL_ARB_texture_non_power_of_two"));
 }
 
 }  // namespace platform

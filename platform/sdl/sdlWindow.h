@@ -3,9 +3,15 @@
 
 #include "platform/events.h"
 
+struct SDL_Window;
+
 namespace platform {
 
 Window* mainWindowOrNull();
 WindowProc windowProcOrNull();
+
+// The class name goes in before the display is opened, the icon once the window exists.
+void nameWindowClass();
+void showProgramIcon(SDL_Window* window);
 
 }  // namespace platform

@@ -56,11 +56,12 @@ send_keys() {
     xdotool key --window "$window" --delay 50 "$@"
 }
 
-# demo_start [PROGRAM] : starts the program (default: the demo) in the current directory, with
-# whatever the caller exported; its output goes to $work_dir/stdout and $work_dir/stderr.
+# demo_start [PROGRAM [OPTION...]] : starts the program (default: the demo) in the current
+# directory with those options and whatever the caller exported; its output goes to
+# $work_dir/stdout and $work_dir/stderr.
 demo_start() {
     local program=${1:-$build_dir/demo}
-    "$program" >"$work_dir/stdout" 2>"$work_dir/stderr" </dev/null &
+    "$program" "${@:2}" >"$work_dir/stdout" 2>"$work_dir/stderr" </dev/null &
     demo_pid=$!
 }
 

@@ -3,6 +3,9 @@
 //
 // The production runs unchanged inside the demo system, through its two callbacks; only the
 // counter (advanced exactly one frame per frame) and where the pixels go differ from the demo.
+// It never waits for a viewer: no sound output is opened (the video takes the soundtrack from the
+// file), a message box becomes a line on standard error, and without a display it draws with
+// SDL's off-screen driver.
 
 #include <CLI/CLI.hpp>
 #include <GL/gl.h>
@@ -25,10 +28,12 @@
 #include "core/demoSystem.h"
 #include "platform/events.h"
 #include "platform/seam.h"
+#include "platform/window.h"
 #include "production/bolts.h"
 #include "production/production.h"
 #include "production/program.h"
 #include "production/sequencer.h"
+#include "production/startUp.h"
 #include "tools/capture/videoEncoder.h"
 #include "tools/support/drivenClock.h"
 #include "tools/support/pictureFiles.h"
@@ -44,10 +49,14 @@ struct Options {
     unsigned framesPerSecond = 60;
     unsigned width = 640;
     unsigned height = 480;
+    double scale = 1;  // frames drawn at this multiple of the size
     double fromSeconds = 0;
     std::optional<double> toSeconds;
     std::uint32_t seed = 1;
     std::optional<std::pair<double, double>> space;  // hold the space bar over this stretch
+
+    unsigned pictureWidth() const { return unsigned(std::lround(width * scale)); }
+    unsigned pictureHeight() const { return unsigned(std::lround(height * scale)); }
 };
 
 // Which frames are written, by their number: frame n shows the production at n / fps seconds.
@@ -161,6 +170,9 @@ void stopWith(const std::string& message)
 void frameFinished(unsigned width, unsigned height)
 {
     const long frame = capture.frame;
+    if (width != capture.options.pictureWidth() || height != capture.options.pictureHeight())
+        return stopWith("the driver cannot draw frames of " + std::to_string(capture.options.pictureWidth()) + "x" +
+                        std::to_string(capture.options.pictureHeight()) + "; try a smaller --scale");
     if (frame >= capture.stretch.first && frame <= capture.stretch.last && capture.error.empty()) {
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, GLsizei(width), GLsizei(height), GL_RGB, GL_UNSIGNED_BYTE, capture.pixels.data());
@@ -207,7 +219,8 @@ Options parseOptions(int argc, char** argv)
         "  demo-capture --video demo.mp4                   the whole production with its soundtrack\n"
         "  demo-capture --frames shots --from 2 --to 3     frames 2 s to 3 s as PNG files\n"
         "  demo-capture --at 19.5 flyby.png --size 1280x720\n"
-        "  demo-capture --at 5 grid.png --space 4:6        with the space bar held from 4 s to 6 s\n",
+        "  demo-capture --at 5 grid.png --space 4:6        with the space bar held from 4 s to 6 s\n"
+        "  demo-capture --scale 3 --video demo-1920x1440.mp4\n",
         "demo-capture"};
     std::string size = "640x480", space;
     std::optional<double> to;
@@ -222,7 +235,10 @@ Options parseOptions(int argc, char** argv)
     video->excludes(at);
     app.add_option("--fps", options.framesPerSecond, "frames per second of the capture (default 60)")
         ->check(CLI::Range(1u, 240u));
-    app.add_option("--size", size, "picture size WIDTHxHEIGHT (default 640x480)");
+    app.add_option("--size", size, "the demo's size WIDTHxHEIGHT (default 640x480)");
+    app.add_option("--scale", options.scale,
+                   "draw at N times the size, 1 to 4, for a sharper picture of N times the size (default 1)")
+        ->check(CLI::Range(1.0, 4.0));
     app.add_option("--from", options.fromSeconds, "first second to write (default 0)")->check(CLI::NonNegativeNumber);
     app.add_option("--to", to, "last second to write (default: the end, 30 s)")->check(CLI::NonNegativeNumber);
     app.add_option("--seed", options.seed, "seed of the bolt textures (default 1), for identical runs");
@@ -279,7 +295,7 @@ void prepareOutput(Capture& c)
         const bool haveSoundtrack = access(soundtrackPath, R_OK) == 0;
         if (!haveSoundtrack) std::fprintf(stderr, "demo-capture: no %s, the video will be silent\n", soundtrackPath);
         std::string error;
-        if (!c.video.start(options.videoPath, options.width, options.height, options.framesPerSecond,
+        if (!c.video.start(options.videoPath, options.pictureWidth(), options.pictureHeight(), options.framesPerSecond,
                            haveSoundtrack ? soundtrackPath : "", c.clock.secondsOf(c.stretch.first), error))
             failWith(error);
     }
@@ -290,17 +306,25 @@ void prepareOutput(Capture& c)
 int main(int argc, char** argv)
 {
     capture.options = parseOptions(argc, argv);
+    struct stat dataFolder;
+    if (stat("data", &dataFolder) != 0 || !S_ISDIR(dataFolder.st_mode))
+        failWith("there is no data/ folder here: run it from the folder that holds data/, as the demo");
     capture.clock = DrivenClock{capture.options.framesPerSecond};
     capture.stretch = stretchOf(capture.options, capture.clock);
     std::signal(SIGPIPE, SIG_IGN);  // a failing ffmpeg shows as a failed write instead
     prepareOutput(capture);
 
-    const std::size_t frameBytes = std::size_t(capture.options.width) * capture.options.height * 3;
+    const std::size_t frameBytes = std::size_t(capture.options.pictureWidth()) * capture.options.pictureHeight() * 3;
     capture.pixels.resize(frameBytes);
     if (!capture.options.videoPath.empty()) capture.videoFrame.resize(frameBytes);
     boltSeed = capture.options.seed;
-    setenv("SDL_AUDIODRIVER", "dummy", 1);  // the soundtrack goes into the video, not the speakers
+    soundtrackWanted = false;  // the soundtrack goes into the video, not the speakers
+    platform::seam::recordMessageBoxes([](const char* caption, const char* text, platform::MessageIcon) {
+        std::fprintf(stderr, "demo-capture: %s: %s\n", caption, text);
+    });
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
     platform::seam::keepWindowHidden(true);
+    platform::requestRenderScale(capture.options.scale);
     capture.clock.moveTo(0);
     platform::seam::onFrameFinished(frameFinished);
 

@@ -1,0 +1,161 @@
+// The demo's command line, on the real program: each option and each of the demo system's old
+// spellings give the settings they name; each bad option or value is named on standard error with
+// the usage, exit code 2 and no window. DEMO_PRINT_SETTINGS makes the program print the settings it
+// would open its window with and end, so a row takes milliseconds.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "tests/support/tempFolder.h"
+
+namespace {
+
+const std::string buildDir = std::getenv("DEMO_BUILD_DIR") ? std::getenv("DEMO_BUILD_DIR") : "build";
+
+struct Outcome {
+    int exitCode;
+    std::string out;
+    std::string err;
+};
+
+std::string fileText(const std::string& path)
+{
+    std::ifstream in(path);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+Outcome runDemo(const std::string& arguments, const std::string& environment = "DEMO_PRINT_SETTINGS=1")
+{
+    static const TempFolder folder;
+    const std::string out = folder.path() + "/out", err = folder.path() + "/err";
+    const std::string command =
+        "env " + environment + " " + buildDir + "/demo " + arguments + " >" + out + " 2>" + err + " </dev/null";
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, fileText(out), fileText(err)};
+}
+
+struct GoodRow {
+    const char* arguments;
+    const char* settings;
+};
+
+// clang-format off
+const GoodRow goodRows[] = {
+    {"",                          "640x480 colour 32 depth 16 fullscreen 1 setup 0 scale 1 sound 1"},
+    {"--windowed",                "640x480 colour 32 depth 16 fullscreen 0 setup 0 scale 1 sound 1"},
+    {"--windowed --fullscreen",   "640x480 colour 32 depth 16 fullscreen 1 setup 0 scale 1 sound 1"},
+    {"--size 1024x768",           "1024x768 colour 32 depth 16 fullscreen 1 setup 0 scale 1 sound 1"},
+    {"--size=333x222",            "333x222 colour 32 depth 16 fullscreen 1 setup 0 scale 1 sound 1"},
+    {"--colour-bits 16",          "640x480 colour 16 depth 16 fullscreen 1 setup 0 scale 1 sound 1"},
+    {"--colour-bits 32",          "640x480 colour 32 depth 16 fullscreen 1 setup 0 scale 1 sound 1"},
+    {"--depth-bits 24",           "640x480 colour 32 depth 24 fullscreen 1 setup 0 scale 1 sound 1"},
+    {"--depth-bits 32",           "640x480 colour 32 depth 32 fullscreen 1 setup 0 scale 1 sound 1"},
+    {"--setup",                   "640x480 colour 32 depth 16 fullscreen 1 setup 1 scale 1 sound 1"},
+    {"--scale 3",                 "640x480 colour 32 depth 16 fullscreen 1 setup 0 scale 3 sound 1"},
+    {"--scale 2.25",              "640x480 colour 32 depth 16 fullscreen 1 setup 0 scale 2.25 sound 1"},
+    {"--scale auto",              "640x480 colour 32 depth 16 fullscreen 1 setup 0 scale auto sound 1"},
+    {"--no-sound",                "640x480 colour 32 depth 16 fullscreen 1 setup 0 scale 1 sound 0"},
+    // The demo system's own spellings.
+    {"-windowed",                 "640x480 colour 32 depth 16 fullscreen 0 setup 0 scale 1 sound 1"},
+    {"-windowed -fullscreen",     "640x480 colour 32 depth 16 fullscreen 1 setup 0 scale 1 sound 1"},
+    {"-z16",                      "640x480 colour 32 depth 16 fullscreen 1 setup 0 scale 1 sound 1"},
+    {"-z32",                      "640x480 colour 32 depth 32 fullscreen 1 setup 0 scale 1 sound 1"},
+    {"-16",                       "640x480 colour 16 depth 16 fullscreen 1 setup 0 scale 1 sound 1"},
+    {"-32",                       "640x480 colour 32 depth 16 fullscreen 1 setup 0 scale 1 sound 1"},
+    {"-640x480",                  "640x480 colour 32 depth 16 fullscreen 1 setup 0 scale 1 sound 1"},
+    {"-800x600",                  "800x600 colour 32 depth 16 fullscreen 1 setup 0 scale 1 sound 1"},
+    {"-1024x768",                 "1024x768 colour 32 depth 16 fullscreen 1 setup 0 scale 1 sound 1"},
+    {"-1280x1024",                "1280x1024 colour 32 depth 16 fullscreen 1 setup 0 scale 1 sound 1"},
+    {"-16 -z32 -windowed -800x600 --scale 2 --no-sound",
+                                  "800x600 colour 16 depth 32 fullscreen 0 setup 0 scale 2 sound 0"},
+};
+// clang-format on
+
+struct BadRow {
+    const char* arguments;
+    const char* named;  // what the line on standard error must name
+};
+
+// clang-format off
+const BadRow badRows[] = {
+    {"--size 800",          "--size"},
+    {"--size 800x",         "--size"},
+    {"--size x600",         "--size"},
+    {"--size=-800x600",     "--size"},
+    {"--size 800x600x2",    "--size"},
+    {"--size 15x480",       "--size"},
+    {"--size 640x5000",     "--size"},
+    {"--size",              "--size"},
+    {"--colour-bits 24",    "--colour-bits"},
+    {"--colour-bits many",  "--colour-bits"},
+    {"--depth-bits 8",      "--depth-bits"},
+    {"--scale 0.5",         "--scale"},
+    {"--scale 4.5",         "--scale"},
+    {"--scale nan",         "--scale"},
+    {"--scale sharp",       "--scale"},
+    {"--scale",             "--scale"},
+    {"--frobnicate",        "--frobnicate"},
+    {"-z24",                "-z24"},
+    {"-window",             "-window"},
+    {"-320x200",            "-320x200"},
+    {"data",                "data"},
+};
+// clang-format on
+
+}  // namespace
+
+TEST(CommandLine, EachOptionAndOldSpellingGivesItsSettings)
+{
+    for (const GoodRow& row : goodRows) {
+        const Outcome run = runDemo(row.arguments);
+        EXPECT_EQ(run.exitCode, 0) << row.arguments;
+        EXPECT_EQ(run.out, std::string(row.settings) + "\n") << row.arguments;
+        EXPECT_EQ(run.err, "") << row.arguments;
+    }
+}
+
+TEST(CommandLine, EachBadOptionOrValueIsNamedWithTheUsageAndExitCode2)
+{
+    for (const BadRow& row : badRows) {
+        const Outcome run = runDemo(row.arguments);
+        EXPECT_EQ(run.exitCode, 2) << row.arguments;
+        EXPECT_EQ(run.out, "") << row.arguments << ": no settings, so no window";
+        const auto firstLineEnd = run.err.find('\n');
+        ASSERT_NE(firstLineEnd, std::string::npos) << row.arguments << ": " << run.err;
+        const std::string first = run.err.substr(0, firstLineEnd), rest = run.err.substr(firstLineEnd + 1);
+        EXPECT_EQ(first.rfind("demo: ", 0), 0u) << row.arguments << ": " << first;
+        EXPECT_NE(first.find(row.named), std::string::npos) << row.arguments << ": " << first;
+        EXPECT_EQ(rest.rfind("usage: demo ", 0), 0u) << row.arguments << ": " << rest;
+        EXPECT_EQ(rest.find('\n'), rest.size() - 1) << row.arguments << ": the usage is one line";
+    }
+}
+
+TEST(CommandLine, HelpAndVersionEndAtOnceOnStandardOutput)
+{
+    // Without the settings seam: they must end before any window whatever the environment.
+    const Outcome help = runDemo("--help", "SDL_VIDEODRIVER=none");
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.err, "");
+    for (const char* option : {"--windowed", "--fullscreen", "--size", "--colour-bits", "--depth-bits", "--setup",
+                               "--scale", "--no-sound", "--version", "-z16", "-1280x1024"})
+        EXPECT_NE(help.out.find(option), std::string::npos) << option;
+
+    const Outcome version = runDemo("--version", "SDL_VIDEODRIVER=none");
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_NE(version.out.find("v0.1.5"), std::string::npos) << version.out;
+}
+
+TEST(CommandLine, ABadOptionOpensNoWindowEvenWithoutTheSeam)
+{
+    // A bad option that slipped through would reach the window with no display and end with 1.
+    const Outcome run = runDemo("--scale 9", "SDL_VIDEODRIVER=none");
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.find("Could not register class"), std::string::npos) << run.err;
+}

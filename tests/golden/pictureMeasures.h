@@ -1,0 +1,18 @@
+#pragma once
+// Measures of how alike two frames are and of how much detail one holds, for the frames drawn at
+// a render scale: the scaled frame, averaged down to the size of the plain one, must show the
+// same picture, and must hold more detail than the plain one enlarged to its size.
+
+#include "tests/golden/picture.h"
+
+// Each pixel the average of a factor × factor block.
+Picture averagedDown(const Picture& picture, unsigned factor);
+// Enlarged by `factor` with bilinear interpolation, as a screen would scale it.
+Picture enlarged(const Picture& picture, unsigned factor);
+
+// Peak signal-to-noise ratio in dB over all channels; infinite for equal pictures.
+double peakSignalToNoise(const Picture& a, const Picture& b);
+// The structural similarity of the luminance, averaged over 8 × 8 windows: 1 for equal pictures.
+double structuralSimilarity(const Picture& a, const Picture& b);
+// The variance of the Laplacian of the luminance: larger for sharper edges and finer texture.
+double laplacianVariance(const Picture& picture);
