@@ -3,6 +3,8 @@
 //
 // The production runs unchanged inside the demo system, through its two callbacks; only the
 // counter (advanced exactly one frame per frame) and where the pixels go differ from the demo.
+// The frames before the first one written are only advanced, not drawn (sequencer.h), so that a
+// moment late in the production costs hardly more than an early one.
 
 #include <CLI/CLI.hpp>
 #include <GL/gl.h>
@@ -137,7 +139,7 @@ void reportProgress(bool last)
     const double elapsed = std::chrono::duration<double>(now - capture.started).count();
     const double rate = elapsed > 0 ? capture.written / elapsed : 0;
     const double left = rate > 0 ? (total - capture.written) / rate : 0;
-    std::fprintf(stderr, "\rframe %ld of %ld, %.1f frames/s, %d:%02d left   %s", capture.written, total, rate,
+    std::fprintf(stderr, "\rwriting frame %ld of %ld, %.1f frames/s, %d:%02d left   %s", capture.written, total, rate,
                  int(left) / 60, int(left) % 60, last ? "\n" : "");
 }
 
@@ -193,7 +195,16 @@ void frameFinished(unsigned width, unsigned height)
 void captureStartUp(char* title)
 {
     productionStartUp(title);
-    prepareFrame(1);  // the production clock started at 0
+    // The production clock started at 0; the first frame after it is 1.
+    const long first = capture.stretch.first;
+    if (first > 1)
+        std::fprintf(stderr, "advancing to %.3f s without drawing the %ld frames before it\n",
+                     capture.clock.secondsOf(first), first - 1);
+    for (long frame = 1; frame < first; ++frame) {
+        prepareFrame(frame);
+        runFrame(capture.clock.ticksOf(frame), FrameWork::AdvanceOnly);
+    }
+    prepareFrame(first);
     capture.started = std::chrono::steady_clock::now();
 }
 
@@ -290,7 +301,7 @@ void prepareOutput(Capture& c)
 int main(int argc, char** argv)
 {
     capture.options = parseOptions(argc, argv);
-    capture.clock = DrivenClock{capture.options.framesPerSecond};
+    capture.clock = DrivenClock{{capture.options.framesPerSecond}};
     capture.stretch = stretchOf(capture.options, capture.clock);
     std::signal(SIGPIPE, SIG_IGN);  // a failing ffmpeg shows as a failed write instead
     prepareOutput(capture);
