@@ -75,6 +75,7 @@ struct FrameBufferCalls {
 
 struct WindowBackend {
     WindowProc windowProc = nullptr;
+    PresentedHook presentedHook = nullptr;
     bool cursorVisible = true;
     Window window;
     DrawSurface surface;
@@ -298,7 +299,16 @@ void swapBuffers(DrawSurface* surface)
     const GLContext& context = backend().context;
     if (const auto& hook = seam::state().frameHook) hook(surface->width, surface->height);
     if (context.frameBuffer) presentFrameBuffer(context);
+    if (const PresentedHook hook = backend().presentedHook) {
+        int windowWidth = 0, windowHeight = 0;
+        SDL_GL_GetDrawableSize(surface->window->sdlWindow, &windowWidth, &windowHeight);
+        if (context.frameBuffer) backend().gl.bindFramebuffer(GL_FRAMEBUFFER, 0);
+        hook(windowWidth, windowHeight);
+        if (context.frameBuffer) backend().gl.bindFramebuffer(GL_FRAMEBUFFER, context.frameBuffer);
+    }
     SDL_GL_SwapWindow(surface->window->sdlWindow);
 }
+
+void onFramePresented(PresentedHook hook) { backend().presentedHook = hook; }
 
 }  // namespace platform
