@@ -18,6 +18,7 @@
 #include "platform/events.h"
 #include "platform/window.h"
 #include "production/devOverlay.h"
+#include "production/pictureReload.h"
 #include "production/productionState.h"
 #include "production/startUp.h"
 #include "production/transport.h"
@@ -33,6 +34,7 @@ constexpr double rateWindowSeconds = 0.5;  // the overlay's frame rate is counte
 struct DeveloperMode {
     DemoCallback startUp = nullptr;  // the production's own, which this one wraps
     Transport transport;
+    PictureWatcher pictures;
     bool paused = false;
     // The pace: `anchorFrame` was on show when the real counter read `anchorTicks`.
     long anchorFrame = 0;
@@ -118,12 +120,15 @@ void developerStartUp(char* title)
     dev.ticksPerSecond = ticksPerSecond > 0 ? double(ticksPerSecond) : 1;
     dev.musicLeadSeconds = double(realTicks() - before) / dev.ticksPerSecond;
     dev.transport.begin();
+    dev.pictures.start();
     reanchor();
     dev.rateTicks = dev.anchorTicks;
 }
 
 void developerFrame(char*)
 {
+    // A paused frame is drawn again to show a changed picture; a playing one shows it next.
+    if (dev.pictures.reloadChanged() > 0 && dev.paused) show(dev.transport.frame());
     if (dev.paused) {
         std::this_thread::sleep_for(idleWait);  // the frame buffer still holds the frame on show
         return;
