@@ -5,7 +5,7 @@
 #  2. demo-capture --at T against --at 1 for moments through the production (target: at most 3
 #     times as long for any T), best of three runs each.
 source "$(dirname "$0")/common.sh"
-bench_setup 1280x1024 seek_bench demo-capture
+bench_setup 1920x1080 seek_bench demo-capture
 
 echo "== seeks in the demo system"
 "$build/seek_bench" 2>&1 >/dev/null
