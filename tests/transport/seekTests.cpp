@@ -1,6 +1,8 @@
 // Seeking with the developer mode's transport, in the demo system as the demo runs it: after any
 // seek, in any order, the frame shown is byte for byte the frame demo-capture writes for that
 // moment with the same seed, and a frame played after a seek is the frame played without one.
+// The developer mode is on, so its overlay is drawn after every frame: it must reach neither the
+// frame nor the OpenGL state the next frame starts from.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +18,7 @@
 #include "platform/events.h"
 #include "platform/seam.h"
 #include "production/bolts.h"
+#include "production/developerMode.h"
 #include "production/program.h"
 #include "production/transport.h"
 #include "tests/support/tempFolder.h"
@@ -103,7 +106,8 @@ TEST(Seek, EverySeekShowsTheFrameDemoCaptureWritesForThatMoment)
     platform::seam::keepWindowHidden(true);
     platform::seam::onFrameFinished(frameFinished);
     DemoSystem& system = assembleProgram({int(width), int(height), 0, startUp});
-    system.frameCallback = frame;
+    enableDeveloperMode(system);
+    system.frameCallback = frame;  // the script instead of the real-time pace
     testing::internal::CaptureStdout();
     ASSERT_EQ(runGuarded(system), 0);
     testing::internal::GetCapturedStdout();
