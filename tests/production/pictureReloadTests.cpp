@@ -56,6 +56,7 @@ struct Change {
 void PrintTo(const Change& change, std::ostream* out) { *out << change.name; }
 
 class PictureReload : public ProductionTest, public testing::WithParamInterface<Change> {};
+using PictureReloadOfASharedTexture = ProductionTest;
 
 TEST_P(PictureReload, ChangesTheTextureOnlyWithAPictureThatReadsWhole)
 {
@@ -96,6 +97,32 @@ TEST_P(PictureReload, ChangesTheTextureOnlyWithAPictureThatReadsWhole)
         EXPECT_EQ(console.size() - console.rfind(refusal), refusal.size()) << console;
         EXPECT_EQ(console.find("(dev)"), console.rfind("(dev)")) << "one line: " << console;
     }
+}
+
+// The eighth and ninth title slots share the default texture, where the ninth's picture is what
+// the start-up leaves: a change to the eighth's file loads both again, so that stays so.
+TEST_F(PictureReloadOfASharedTexture, KeepsThePictureTheStartUpLeavesOnTop)
+{
+    ASSERT_TRUE(ready());
+    TempWorkingFolder folder;
+    folder.write("data/text/take_that.png", flatBmp(4, 4, {200, 10, 20}));
+    folder.write("data/text/flyby_ever.png", flatBmp(4, 4, {20, 10, 200}));
+    platform::seam::recordMessageBoxes([](const char*, const char*, platform::MessageIcon) {});
+    const ScopedAudioDriver silent("dummy");
+    testing::internal::CaptureStdout();
+    productionStartUp(appTitle);
+    const std::vector<unsigned char> before = textureImage(0);
+
+    PictureWatcher watcher;
+    ASSERT_TRUE(watcher.start());
+    folder.write("data/text/take_that.png", flatPng({10, 200, 30}));
+    int reloaded = 0;
+    for (const auto deadline = std::chrono::steady_clock::now() + patience;
+         !reloaded && std::chrono::steady_clock::now() < deadline;)
+        if (!(reloaded = watcher.reloadChanged())) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(reloaded, 2);
+    EXPECT_EQ(textureImage(0), before);
 }
 
 // clang-format off
