@@ -6,7 +6,8 @@
 // drawing (FrameWork::AdvanceOnly), then draws the one frame it lands on.
 //
 // Snapshots are copies of the `production` record, kept at every whole second the transport has
-// passed, so a seek never advances more than a second's frames past the furthest point played.
+// passed: a seek back advances at most a second's frames, and a seek past the furthest point
+// passed advances from there, keeping the snapshots it passes on the way.
 
 #include <array>
 #include <optional>
@@ -41,6 +42,6 @@ private:
 
     ExactClock clock{framesPerSecond};
     long current = 0;
-    long last = ExactClock{framesPerSecond}.lastFrame() - 1;
+    long last = clock.lastFrame() - 1;
     std::array<std::optional<ProductionState>, snapshotCount> snapshots{};
 };
