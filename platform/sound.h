@@ -60,6 +60,8 @@ int playSoundStream(int channel, SoundStream* stream);
 // when it cannot (no output, a stream of a closed output, a format that cannot seek). For the
 // developer mode's transport; the demo's music only ever plays through.
 bool setSoundStreamPosition(SoundStream* stream, double seconds);
+// Where the stream is, in seconds from its beginning; below 0 when that cannot be told.
+double soundStreamPosition(SoundStream* stream);
 // Pauses the stream where it is, or resumes it from there.
 void pauseSoundStream(SoundStream* stream, bool paused);
 

@@ -40,7 +40,7 @@ struct DeveloperMode {
     long anchorFrame = 0;
     std::int64_t anchorTicks = 0;
     double ticksPerSecond = 1;
-    // The music starts with the start-up and runs ahead of the production by its length.
+    // The music starts with the start-up and runs ahead of the production by about its length.
     double musicLeadSeconds = 0;
     std::optional<long> loopStart, loopEnd;
     // Frames drawn per second, counted since `rateTicks`.
@@ -118,7 +118,11 @@ void developerStartUp(char* title)
     std::int64_t ticksPerSecond = 0;
     platform::readCounterFrequency(ticksPerSecond);
     dev.ticksPerSecond = ticksPerSecond > 0 ? double(ticksPerSecond) : 1;
-    dev.musicLeadSeconds = double(realTicks() - before) / dev.ticksPerSecond;
+    // Where the music is now that the production's clock starts; the start-up's length for a
+    // stream that cannot tell.
+    const double musicPosition = soundStream ? platform::soundStreamPosition(soundStream) : -1;
+    dev.musicLeadSeconds = musicPosition >= 0 ? musicPosition : double(realTicks() - before) / dev.ticksPerSecond;
+    if (soundStream) std::printf("(dev) the music leads the picture by %.3f s\n", dev.musicLeadSeconds);
     dev.transport.begin();
     dev.pictures.start();
     reanchor();

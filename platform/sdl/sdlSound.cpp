@@ -135,6 +135,13 @@ bool setSoundStreamPosition(SoundStream* stream, double seconds)
     return true;
 }
 
+double soundStreamPosition(SoundStream* stream)
+{
+    const auto& state = sound();
+    if (!state.started || !stream || stream->outputGeneration != state.outputGeneration) return -1;
+    return Mix_GetMusicPosition(stream->music);
+}
+
 void pauseSoundStream(SoundStream* stream, bool paused)
 {
     auto& state = sound();

@@ -16,7 +16,8 @@ kill -0 "$demo_pid" 2>/dev/null || fail "a key other than Escape ended the demo"
 demo_key "$window" p Escape
 demo_wait
 expect_eq "$demo_exit" 0 "exit code after Escape"
-moves=$(grep '^(dev)' "$work_dir/stdout" | tail -n +2)  # the time of the pause depends on the machine
+# The time of the pause and the music's lead depend on the machine.
+moves=$(grep '^(dev)' "$work_dir/stdout" | grep -v 'the music leads' | tail -n +2)
 expected="(dev) at 0.017 s
 (dev) at 0.033 s
 (dev) at 0.050 s

@@ -103,7 +103,7 @@ TEST_P(MusicFollows, WithinOneFrameOfTheProductionsTime)
     ASSERT_EQ(platform::playSoundStream(platform::soundAnyChannel, stream), 0);
     SDL_Delay(Uint32(move.playSeconds * 1000));
     platform::pauseSoundStream(stream, true);
-    const double pausedAt = Mix_GetMusicPosition(nullptr);
+    const double pausedAt = platform::soundStreamPosition(stream);
     SDL_Delay(300);
     if (move.targetSeconds >= 0) {
         ASSERT_TRUE(platform::setSoundStreamPosition(stream, move.targetSeconds));
