@@ -27,8 +27,10 @@ namespace {
 
 constexpr long seekFrames = Transport::framesPerSecond;          // Left / Right
 constexpr long longSeekFrames = 5 * Transport::framesPerSecond;  // with Shift
-// How long the loop waits when there is no new frame to draw, rather than spin.
+// How long the loop waits when there is no new frame to draw, rather than spin: playing, a
+// fraction of a frame; paused, a frame, so that the overlay and the keys still answer at once.
 constexpr auto idleWait = std::chrono::milliseconds(2);
+constexpr auto pausedWait = std::chrono::milliseconds(16);
 constexpr double rateWindowSeconds = 0.5;  // the overlay's frame rate is counted over this
 
 struct DeveloperMode {
@@ -134,7 +136,7 @@ void developerFrame(char*)
     // A paused frame is drawn again to show a changed picture; a playing one shows it next.
     if (dev.pictures.reloadChanged() > 0 && dev.paused) show(dev.transport.frame());
     if (dev.paused) {
-        std::this_thread::sleep_for(idleWait);  // the frame buffer still holds the frame on show
+        std::this_thread::sleep_for(pausedWait);  // the frame buffer still holds the frame on show
         return;
     }
     const double played = double(realTicks() - dev.anchorTicks) / dev.ticksPerSecond;
