@@ -1,8 +1,8 @@
 // seek_bench: what the developer mode's transport costs, in the demo system on a hidden window.
 //  - a seek to each of a table of moments, forward and back, from its request to the frame
 //    drawn (glFinish): the target is under one second on the software renderer;
-//  - a frame only advanced (a seek's step) and a snapshot's copy, the transport's cost per
-//    frame while playing, against a drawn frame.
+//  - a frame only advanced (a seek's step), a snapshot's copy and the overlay: the developer
+//    mode's cost per frame while playing, against a drawn frame.
 
 #include <GL/gl.h>
 
@@ -15,6 +15,7 @@
 #include "platform/events.h"
 #include "platform/seam.h"
 #include "production/bolts.h"
+#include "production/devOverlay.h"
 #include "production/program.h"
 #include "production/transport.h"
 
@@ -71,6 +72,15 @@ void measure(char*)
     const double advanced = millisecondsSince(start) / double(transport.lastFrame() - 1);
     production = first;
 
+    // The overlay as the developer mode draws it after each frame, three lines of text.
+    const char* const lines[] = {"TIME 12.345  FPS 59.9", "MASK 44", "LOOP [11.017 12.017]"};
+    glFinish();
+    start = Clock::now();
+    for (int i = 0; i < frames; ++i)
+        drawOverlayText(lines, 3, 640, 480);
+    glFinish();
+    const double overlay = millisecondsSince(start) / frames;
+
     constexpr int copies = 100000;
     std::vector<ProductionState> snapshots(64);
     start = Clock::now();
@@ -80,6 +90,7 @@ void measure(char*)
     }
     const double copy = millisecondsSince(start) / copies;
 
+    std::fprintf(stderr, "overlay %.3f ms a frame\n", overlay);
     std::fprintf(stderr,
                  "drawn frame %.3f ms; frame only advanced %.2f us; snapshot (%zu bytes) %.1f ns, one per 60 frames\n",
                  drawn, advanced * 1e3, sizeof(ProductionState), copy * 1e6);

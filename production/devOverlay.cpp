@@ -48,6 +48,8 @@ const Glyph* glyphOf(char character)
     return nullptr;
 }
 
+// One quad per lit font pixel; the caller brackets them in one glBegin(GL_QUADS), since the
+// software renderer pays dearly for every separate draw.
 void drawText(const char* text, int left, int top)
 {
     for (int column = 0; text[column]; ++column) {
@@ -58,7 +60,10 @@ void drawText(const char* text, int left, int top)
                 if (glyph->rows[row][x] == '#') {
                     const int pixelLeft = left + column * advance + x * pixelSize;
                     const int pixelTop = top + row * pixelSize;
-                    glRecti(pixelLeft, pixelTop, pixelLeft + pixelSize, pixelTop + pixelSize);
+                    glVertex2i(pixelLeft, pixelTop);
+                    glVertex2i(pixelLeft + pixelSize, pixelTop);
+                    glVertex2i(pixelLeft + pixelSize, pixelTop + pixelSize);
+                    glVertex2i(pixelLeft, pixelTop + pixelSize);
                 }
     }
 }
@@ -71,7 +76,8 @@ void drawOverlayText(const char* const* lines, int lineCount, int windowWidth, i
     for (int i = 0; i < lineCount; ++i)
         longest = std::max(longest, std::strlen(lines[i]));
 
-    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    // Only what is changed below: pushing every attribute costs the software renderer dearly.
+    glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT | GL_VIEWPORT_BIT | GL_TRANSFORM_BIT);
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
@@ -89,8 +95,10 @@ void drawOverlayText(const char* const* lines, int lineCount, int windowWidth, i
     glColor4f(0, 0, 0, 0.65f);
     glRecti(margin, margin, margin * 3 + int(longest) * advance, margin * 3 + lineCount * lineHeight - 2 * pixelSize);
     glColor4f(1, 0.9f, 0.4f, 1);
+    glBegin(GL_QUADS);
     for (int i = 0; i < lineCount; ++i)
         drawText(lines[i], margin * 2, margin * 2 + i * lineHeight);
+    glEnd();
 
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
