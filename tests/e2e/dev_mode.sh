@@ -8,9 +8,16 @@ export SDL_AUDIODRIVER=dummy
 "$build_dir/demo" --dev >"$work_dir/stdout" 2>"$work_dir/stderr" </dev/null &
 demo_pid=$!
 window=$(demo_window) || exit 1
-# Paused first, so that every later time is exact.
-demo_key "$window" p Home period period Right shift+Right Left bracketleft Right bracketright backslash \
-  a space
+# Paused first, so that every later time is exact. SDL reads the keyboard's modifiers afresh when
+# the window gets the focus, so keys typed right after it could see a Shift that comes later: the
+# Shift one waits until the others are in.
+demo_key "$window" p
+sleep 0.5
+demo_key "$window" Home period period Right
+sleep 0.5
+demo_key "$window" shift+Right
+sleep 0.5
+demo_key "$window" Left bracketleft Right bracketright backslash a space
 sleep 0.5
 kill -0 "$demo_pid" 2>/dev/null || fail "a key other than Escape ended the demo"
 demo_key "$window" p Escape
