@@ -433,7 +433,7 @@ int main(int argc, char** argv)
     DemoSystem& system = assembleProgram(program);
     if (options.mode == Mode::frames) {
         boltSeed = 1;
-        drivenClock = DrivenClock{options.framesPerSecond};
+        drivenClock = DrivenClock{{options.framesPerSecond}};
         drivenClock.moveTo(0);
     }
     const int result = runGuarded(system);

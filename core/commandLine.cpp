@@ -18,7 +18,7 @@ const char programName[] = "demo";
 const char versionText[] = "demo (KELVADOR) on the Brisane demosystem v0.1.5";
 const char usage[] =
     "usage: demo [--windowed | --fullscreen] [--size WxH] [--colour-bits 16|32] [--depth-bits 16|24|32] "
-    "[--setup] [--scale N|auto] [--no-sound] [--help] [--version]";
+    "[--setup] [--scale N|auto] [--no-sound] [--dev] [--help] [--version]";
 
 // The options the demo system's help box lists, as the long options they mean.
 struct OldSpelling {
@@ -130,6 +130,8 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv, std::FILE*
             ->type_name("N|auto");
     bool silent = false;
     app.add_flag("--no-sound", silent, "no soundtrack, and no sound output is opened");
+    app.add_flag("--dev", options.developerMode,
+                 "developer mode: pause, step, seek and loop, an overlay, pictures reloaded when they change");
 
     std::vector<std::string> arguments = withLongSpellings(argc, argv);
     std::reverse(arguments.begin(), arguments.end());  // CLI11 takes them last first

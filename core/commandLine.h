@@ -22,6 +22,7 @@ struct CommandLine {
     bool showSetupDialog = false;
     double renderScale = 1;  // or platform::fitRenderScale: the largest the screen shows
     bool sound = true;
+    bool developerMode = false;  // --dev: the transport, its overlay and picture reload
 };
 
 constexpr double maxRenderScale = 4;

@@ -153,6 +153,7 @@ int DemoSystem::run()
                 keepRunning = 0;
                 break;
             }
+            if (takeMessage && takeMessage(lastMessage)) continue;
             platform::dispatchMessage(lastMessage);
             continue;
         }

@@ -51,6 +51,9 @@ public:
     std::int32_t showSetupDialog;
     DemoCallback startUpCallback = nullptr;
     DemoCallback frameCallback = nullptr;
+    // Sees every window message before the window procedure; one it takes (returns true for)
+    // goes no further. Null: every message goes to the window procedure.
+    bool (*takeMessage)(const platform::Message& message) = nullptr;
     platform::Message lastMessage;
     platform::DrawSurface* deviceContext = nullptr;
     platform::GLContext* renderingContext = nullptr;

@@ -1,6 +1,7 @@
 // The program's entry point: reads the command line, puts the demo system together with the
 // production and runs it. With no options it runs exactly as the demo system's defaults say; the
-// data files are read from the current directory.
+// data files are read from the current directory. `--dev` switches on the developer mode
+// (production/developerMode.h).
 
 #include <sys/stat.h>
 
@@ -10,6 +11,7 @@
 #include "core/commandLine.h"
 #include "core/demoSystem.h"
 #include "platform/window.h"
+#include "production/developerMode.h"
 #include "production/program.h"
 #include "production/startUp.h"
 
@@ -42,7 +44,7 @@ void printSettings(const DemoSystem& system, const CommandLine& options)
         std::printf("auto");
     else
         std::printf("%g", options.renderScale);
-    std::printf(" sound %d\n", soundtrackWanted ? 1 : 0);
+    std::printf(" sound %d dev %d\n", soundtrackWanted ? 1 : 0, options.developerMode ? 1 : 0);
 }
 
 }  // namespace
@@ -63,5 +65,6 @@ int main(int argc, char** argv)
         printSettings(system, options);
         return 0;
     }
+    if (options.developerMode) enableDeveloperMode(system);
     return runGuarded(system);
 }

@@ -34,8 +34,19 @@ bool ImageLoader::readForTexture(GLuint textureName, const char* path, int slot)
 
 void ImageLoader::loadTexture(GLuint textureName, const char* path, int slot)
 {
-    if (!readForTexture(textureName, path, slot)) return;
+    if (readForTexture(textureName, path, slot)) uploadRead(textureName);
+}
 
+bool ImageLoader::reloadTexture(GLuint textureName, const char* path, int slot)
+{
+    const bool read = readForTexture(textureName, path, slot) && pixels && (bitsPerPixel == 24 || bitsPerPixel == 32);
+    if (read) uploadRead(textureName);
+    pixelBuffer::release(*this);
+    return read;
+}
+
+void ImageLoader::uploadRead(GLuint textureName)
+{
     glBindTexture(GL_TEXTURE_2D, textureName);
     // A reader that stopped early or refused the picture leaves no pixels and the previous
     // image's fields: the texture then gets an image of that size without data, but never one

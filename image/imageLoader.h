@@ -33,6 +33,10 @@ public:
     // Reads the file and uploads it into the texture, which stays bound afterwards.
     void loadTexture(GLuint textureName, const char* path, int slot);
 
+    // Like loadTexture, for a picture loaded again while the program runs: one that cannot be
+    // read whole (missing, unknown, damaged) leaves the texture as it was and gives false.
+    bool reloadTexture(GLuint textureName, const char* path, int slot);
+
     // What loadTexture does before its upload: the loading line, then readImageFile. Tools that
     // check a file without an OpenGL context call it to show what the demo shows.
     bool readForTexture(GLuint textureName, const char* path, int slot);
@@ -46,6 +50,10 @@ public:
     void readTga(std::FILE* file, int slot);
     void readJpeg(std::FILE* file, int slot);
     void readPng(std::FILE* file, int slot);
+
+private:
+    // Uploads the image read last into the texture and releases its pixels.
+    void uploadRead(GLuint textureName);
 };
 
 // Loads paths[i] into names[i] with slot i, in order, for i below count. The paths are checked at

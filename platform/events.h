@@ -9,14 +9,16 @@ namespace platform {
 struct Window;
 
 enum class MessageKind { Quit, Close, KeyDown, KeyUp, Other };
-enum class Key { Other, Escape, Space };
+// Escape and Space are the demo's keys; the others are the developer mode's transport keys.
+enum class Key { Other, Escape, Space, P, Period, Left, Right, Home, LeftBracket, RightBracket, Backslash };
 // How many keys there are, for tables indexed by a key.
-constexpr unsigned keyCount = static_cast<unsigned>(Key::Space) + 1;
+constexpr unsigned keyCount = static_cast<unsigned>(Key::Backslash) + 1;
 
 struct Message {
     Window* window = nullptr;
     MessageKind kind = MessageKind::Other;
     Key key = Key::Other;
+    bool shift = false;      // a Shift key was down with the key
     std::intptr_t code = 0;  // the quit code of a quit message
     std::uint32_t timeMs = 0;
 };

@@ -56,6 +56,15 @@ SoundStream* openSoundStream(const char* path, unsigned mode, int length);
 // sets `soundInvalidParameter`.
 int playSoundStream(int channel, SoundStream* stream);
 
+// Plays the stream from `seconds` after its beginning, started again if it had ended; false
+// when it cannot (no output, a stream of a closed output, a format that cannot seek). For the
+// developer mode's transport; the demo's music only ever plays through.
+bool setSoundStreamPosition(SoundStream* stream, double seconds);
+// Where the stream is, in seconds from its beginning; below 0 when that cannot be told.
+double soundStreamPosition(SoundStream* stream);
+// Pauses the stream where it is, or resumes it from there.
+void pauseSoundStream(SoundStream* stream, bool paused);
+
 // The error of the last call that failed, `soundOk` once a later call succeeds.
 int lastSoundError();
 

@@ -60,4 +60,11 @@ double renderScale();
 // Whether the current context takes textures of any size, not only powers of two.
 bool texturesOfAnySize();
 
+// Called at every swap once the frame is in the window and before the window is shown, with the
+// window's own frame buffer bound for drawing (window pixels, origin at the lower left): what is
+// drawn there lies over the presented picture and its bars and never enters the frame itself.
+// For the developer mode's overlay; null (the default) draws nothing.
+using PresentedHook = void (*)(int windowWidth, int windowHeight);
+void onFramePresented(PresentedHook hook);
+
 }  // namespace platform

@@ -1,7 +1,9 @@
 #pragma once
-// The six scene bodies and the bits of `sceneMask` that select them. Each body clears the buffers,
-// sets the GL state it needs and leaves its finished picture in the back buffer for the layer
-// capture that the frame runs after it.
+// The six scenes and the bits of `sceneMask` that select them. A scene that animates a value has a
+// step, which moves the value by one frame (`frameDelta`) and draws nothing; its body then draws
+// from the values alone: it clears the buffers, sets the GL state it needs and leaves its finished
+// picture in the back buffer for the layer capture that the frame runs after it. A frame that is
+// only advanced (a seek) runs the steps without the bodies.
 
 #include <cstdint>
 
@@ -17,14 +19,21 @@ enum SceneBit : std::uint32_t {
 };
 
 // 3D scenes, in the perspective projection of the demo system.
+void stepMeshWobble();  // reads the space bar
 void MeshWobble();
 void QuadGrid();
+void stepSpinningLogo();
 void SpinningLogo();
 // The square of side 2 in the z = 0 plane, textured with the illumination picture.
 void drawUnitQuad();
 
 // Flat scenes: title cards, the flyby pan, the bolt strip.
-void TitleZoom();  // the one scene that changes `sceneMask`
+void stepTitleZoom();
+void TitleZoom();
+// After the title's picture is drawn: a title that has shrunk past its end gives way to the next,
+// and the ninth to the flyby. The one step that changes `sceneMask`.
+void endTitle();
+void stepFlybyPan();
 void FlybyPan();
 void BoltStrip();
 // The strip steps by frames: after its capture, the next run shows the next bolt.

@@ -53,6 +53,11 @@ void drawUnitQuad()
     });
 }
 
+void stepMeshWobble()
+{
+    production.wobblePhase += production.frameDelta * (spaceDown() ? wobbleFastPerSecond : wobbleSlowPerSecond);
+}
+
 void MeshWobble()
 {
     glEnable(GL_DEPTH_TEST);
@@ -60,7 +65,6 @@ void MeshWobble()
     glLoadIdentity();
     glEnable(GL_LIGHTING);
 
-    production.wobblePhase += production.frameDelta * (spaceDown() ? wobbleFastPerSecond : wobbleSlowPerSecond);
     if (!meshObject) return;
     MeshObject& mesh = *meshObject;
     deformMesh(mesh, std::fabs(5 * std::cos(production.wobblePhase)) + 1,
@@ -108,11 +112,12 @@ void QuadGrid()
     }
 }
 
+void stepSpinningLogo() { production.logoAngle += production.frameDelta * logoDegreesPerSecond; }
+
 void SpinningLogo()
 {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glLoadIdentity();
-    production.logoAngle += production.frameDelta * logoDegreesPerSecond;
 
     glDisable(GL_LIGHTING);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

@@ -20,18 +20,19 @@ constexpr float spinDegreesPerSecond = 64.0f;
 
 struct Scene {
     std::uint32_t bit;
-    void (*body)();
+    void (*step)();          // moves the scene's values by the frame's time, if it has any
+    void (*body)();          // draws
     void (*afterCapture)();  // what a scene does once its picture is in its layer, if anything
 };
 // The order in which the scenes run, which is not the order of their bits.
 // clang-format off
 constexpr Scene sceneTable[] = {
-    {meshWobbleBit,   MeshWobble,   nullptr},
-    {quadGridBit,     QuadGrid,     nullptr},
-    {spinningLogoBit, SpinningLogo, nullptr},
-    {titleZoomBit,    TitleZoom,    nullptr},
-    {flybyPanBit,     FlybyPan,     nullptr},
-    {boltStripBit,    BoltStrip,    stepBoltStrip},  // the strip steps by frames, not by time
+    {meshWobbleBit,   stepMeshWobble,   MeshWobble,   nullptr},
+    {quadGridBit,     nullptr,          QuadGrid,     nullptr},
+    {spinningLogoBit, stepSpinningLogo, SpinningLogo, nullptr},
+    {titleZoomBit,    stepTitleZoom,    TitleZoom,    endTitle},
+    {flybyPanBit,     stepFlybyPan,     FlybyPan,     nullptr},
+    {boltStripBit,    nullptr,          BoltStrip,    stepBoltStrip},  // steps by frames, not by time
 };
 // clang-format on
 
@@ -49,6 +50,12 @@ void productionFrame(char*)
 {
     std::int64_t now = 0;
     platform::readCounter(now);
+    runFrame(now, FrameWork::Draw);
+}
+
+void runFrame(std::int64_t now, FrameWork work)
+{
+    const bool draw = work == FrameWork::Draw;
     production.frameDelta =
         static_cast<float>(static_cast<double>(now - production.lastCount) / production.counterFrequency);
     production.lastCount = now;
@@ -57,18 +64,25 @@ void productionFrame(char*)
     // Posted again every frame until the main loop takes it; this frame is still drawn.
     if (production.elapsedTime > productionSeconds) platform::postQuitMessage(0);
 
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glLoadIdentity();
+    if (draw) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glLoadIdentity();
+    }
     production.spinAngle += production.frameDelta * spinDegreesPerSecond;
     clearLayers();
 
     // The mask is read before every scene: a scene that changes it changes the rest of this frame.
     for (const Scene& scene : sceneTable) {
         if (!(production.sceneMask & scene.bit)) continue;
-        scene.body();
-        captureLayer();
+        if (scene.step) scene.step();
+        if (draw) {
+            scene.body();
+            captureLayer();
+        } else {
+            markLayer();
+        }
         if (scene.afterCapture) scene.afterCapture();
     }
 
-    drawComposite();
+    if (draw) drawComposite();
 }

@@ -28,6 +28,25 @@ GLuint titleTextures[titleSlotCount] = {};
 platform::SoundStream* soundStream = nullptr;
 bool soundtrackWanted = true;
 
+// Slots 8 and 9 hold no name of their own: both pictures land in the default texture object, the
+// later one replacing the earlier, and that is what the ninth title shows.
+// clang-format off
+const PictureFile pictureFiles[pictureFileCount] = {
+    {"data/kelvador.png",          &titleTextures[0], 0},
+    {"data/credits.png",           &titleTextures[1], 1},
+    {"data/text/get_ready.png",    &titleTextures[2], 2},
+    {"data/text/for_a.png",        &titleTextures[3], 3},
+    {"data/text/world.png",        &titleTextures[4], 4},
+    {"data/text/premiere.png",     &titleTextures[5], 5},
+    {"data/text/behold.png",       &titleTextures[6], 6},
+    {"data/text/first_2d.png",     &titleTextures[7], 7},
+    {"data/text/take_that.png",    &titleTextures[8], 8},
+    {"data/text/flyby_ever.png",   &titleTextures[9], 9},
+    {"data/illum.png",             &illumTexture,     0},
+    {"data/flyby.jpg",             &flybyTexture,     0},
+};
+// clang-format on
+
 namespace {
 
 const char* const soundErrorTexts[] = {
@@ -115,14 +134,8 @@ void productionStartUp(char*)
     setLights();
     generateTextureNames();
 
-    // Slots 8 and 9 hold no name of their own: both pictures land in the default texture
-    // object, the later one replacing the earlier, and that is what the ninth title shows.
-    loadTextures(imageLoader, titleTextures, titleSlotCount, "data/kelvador.png", "data/credits.png",
-                 "data/text/get_ready.png", "data/text/for_a.png", "data/text/world.png", "data/text/premiere.png",
-                 "data/text/behold.png", "data/text/first_2d.png", "data/text/take_that.png",
-                 "data/text/flyby_ever.png");
-    imageLoader->loadTexture(illumTexture, "data/illum.png", 0);
-    imageLoader->loadTexture(flybyTexture, "data/flyby.jpg", 0);
+    for (const PictureFile& picture : pictureFiles)
+        imageLoader->loadTexture(*picture.texture, picture.path, picture.slot);
 
     GenerateBoltTextures(boltTextures);
 

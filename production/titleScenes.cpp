@@ -20,10 +20,14 @@ constexpr float stripTop = overlayHeight - 100;  // the bolt strip along the bot
 
 }  // namespace
 
-void TitleZoom()
+void stepTitleZoom()
 {
     // Shrinks by 1.5 of itself per second: about two seconds from 10 down to 0.5.
     production.titleDistance -= production.titleDistance * 0.01f * production.frameDelta * 150;
+}
+
+void TitleZoom()
+{
     glEnable(GL_TEXTURE_2D);
     glEnable(GL_BLEND);
     glDisable(GL_LIGHTING);
@@ -42,13 +46,22 @@ void TitleZoom()
         {1, 0, 0.75f, -0.25f, 0},
         {0, 0, -1.25f, -0.25f, 0},
     });
+}
 
-    // Tested after drawing, so a title's last frame shows nothing and the next starts far away.
+// Tested after drawing, so a title's last frame shows nothing and the next starts far away.
+void endTitle()
+{
     if (production.titleDistance < titleEndDistance) {
         production.titleDistance = titleStartDistance;
         ++production.titleIndex;
         if (production.titleIndex == titleCount) production.sceneMask = flybyPanBit;
     }
+}
+
+void stepFlybyPan()
+{
+    production.panPhaseS -= production.frameDelta * panRadiansPerSecond;
+    production.panPhaseT += production.frameDelta * panRadiansPerSecond;
 }
 
 void FlybyPan()
@@ -60,8 +73,6 @@ void FlybyPan()
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glLoadIdentity();
     glColor4f(1, 1, 1, 0);
-    production.panPhaseS -= production.frameDelta * panRadiansPerSecond;
-    production.panPhaseT += production.frameDelta * panRadiansPerSecond;
     beginOverlay2D();
     glBindTexture(GL_TEXTURE_2D, flybyTexture);
 

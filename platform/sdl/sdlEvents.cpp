@@ -21,16 +21,39 @@ EventsBackend& events()
     return backend;
 }
 
-Key keyOf(SDL_Keycode sym)
+struct KeyCodes {
+    Key key;
+    SDL_Keycode symbol;     // what the key types, in the keyboard's layout
+    SDL_Scancode scancode;  // where it is, for the keyboard state
+};
+// clang-format off
+constexpr KeyCodes keyTable[] = {
+    {Key::Escape,       SDLK_ESCAPE,       SDL_SCANCODE_ESCAPE},
+    {Key::Space,        SDLK_SPACE,        SDL_SCANCODE_SPACE},
+    {Key::P,            SDLK_p,            SDL_SCANCODE_P},
+    {Key::Period,       SDLK_PERIOD,       SDL_SCANCODE_PERIOD},
+    {Key::Left,         SDLK_LEFT,         SDL_SCANCODE_LEFT},
+    {Key::Right,        SDLK_RIGHT,        SDL_SCANCODE_RIGHT},
+    {Key::Home,         SDLK_HOME,         SDL_SCANCODE_HOME},
+    {Key::LeftBracket,  SDLK_LEFTBRACKET,  SDL_SCANCODE_LEFTBRACKET},
+    {Key::RightBracket, SDLK_RIGHTBRACKET, SDL_SCANCODE_RIGHTBRACKET},
+    {Key::Backslash,    SDLK_BACKSLASH,    SDL_SCANCODE_BACKSLASH},
+};
+// clang-format on
+
+Key keyOf(SDL_Keycode symbol)
 {
-    switch (sym) {
-    case SDLK_ESCAPE: return Key::Escape;
-    case SDLK_SPACE: return Key::Space;
-    default: return Key::Other;
-    }
+    for (const KeyCodes& codes : keyTable)
+        if (codes.symbol == symbol) return codes.key;
+    return Key::Other;
 }
 
-SDL_Scancode scancodeOf(Key key) { return key == Key::Escape ? SDL_SCANCODE_ESCAPE : SDL_SCANCODE_SPACE; }
+SDL_Scancode scancodeOf(Key key)
+{
+    for (const KeyCodes& codes : keyTable)
+        if (codes.key == key) return codes.scancode;
+    return SDL_SCANCODE_UNKNOWN;
+}
 
 }  // namespace
 
@@ -59,6 +82,7 @@ bool peekMessage(Message& message)
     case SDL_KEYUP:
         message.kind = event.type == SDL_KEYDOWN ? MessageKind::KeyDown : MessageKind::KeyUp;
         message.key = keyOf(event.key.keysym.sym);
+        message.shift = (event.key.keysym.mod & KMOD_SHIFT) != 0;
         if (message.kind == MessageKind::KeyDown) events().pressedSinceQuery[static_cast<unsigned>(message.key)] = true;
         break;
     default: break;

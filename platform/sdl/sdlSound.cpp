@@ -122,6 +122,36 @@ int playSoundStream(int channel, SoundStream* stream)
     return channel == soundAnyChannel ? 0 : channel;
 }
 
+bool setSoundStreamPosition(SoundStream* stream, double seconds)
+{
+    auto& state = sound();
+    if (!state.started) return fail(soundNotStarted, false);
+    if (!stream || stream->outputGeneration != state.outputGeneration) return fail(soundInvalidParameter, false);
+    // Paused music still counts as playing; music that played to its end has to start again.
+    if (!Mix_PlayingMusic() && Mix_PlayMusic(stream->music, (stream->mode & soundLoopNormal) ? -1 : 0) != 0)
+        return fail(soundPlayFailed, false);
+    if (Mix_SetMusicPosition(seconds) != 0) return fail(soundPlayFailed, false);
+    state.lastError = soundOk;
+    return true;
+}
+
+double soundStreamPosition(SoundStream* stream)
+{
+    const auto& state = sound();
+    if (!state.started || !stream || stream->outputGeneration != state.outputGeneration) return -1;
+    return Mix_GetMusicPosition(stream->music);
+}
+
+void pauseSoundStream(SoundStream* stream, bool paused)
+{
+    auto& state = sound();
+    if (!state.started || !stream || stream->outputGeneration != state.outputGeneration) return;
+    if (paused)
+        Mix_PauseMusic();
+    else
+        Mix_ResumeMusic();
+}
+
 int lastSoundError() { return sound().lastError; }
 
 void closeSound()

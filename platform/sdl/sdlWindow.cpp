@@ -81,6 +81,7 @@ struct FrameBufferCalls {
 
 struct WindowBackend {
     WindowProc windowProc = nullptr;
+    PresentedHook presentedHook = nullptr;
     bool cursorVisible = true;
     Window window;
     DrawSurface surface;
@@ -405,6 +406,13 @@ void swapBuffers(DrawSurface* surface)
     const GLContext& context = backend().context;
     if (const auto& hook = seam::state().frameHook) hook(surface->width, surface->height);
     if (context.frameBuffer) presentFrameBuffer(context);
+    if (const PresentedHook hook = backend().presentedHook) {
+        int windowWidth = 0, windowHeight = 0;
+        drawableSize(*surface->window, windowWidth, windowHeight);
+        if (context.frameBuffer) backend().gl.bindFramebuffer(GL_FRAMEBUFFER, 0);
+        hook(windowWidth, windowHeight);
+        if (context.frameBuffer) backend().gl.bindFramebuffer(GL_FRAMEBUFFER, context.frameBuffer);
+    }
     SDL_GL_SwapWindow(surface->window->sdlWindow);
 }
 
@@ -418,5 +426,7 @@ bool texturesOfAnySize()
     const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
     return (version && version[0] >= '2') || (extensions && std::strstr(extensions, "GL_ARB_texture_non_power_of_two"));
 }
+
+void onFramePresented(PresentedHook hook) { backend().presentedHook = hook; }
 
 }  // namespace platform

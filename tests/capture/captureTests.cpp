@@ -122,6 +122,32 @@ TEST(Capture, TwoRunsWithTheSameOptionsWriteIdenticalFiles)
     EXPECT_EQ(fileBytes(single), fileBytes(first + "/frame-000022.png"));
 }
 
+// A moment is reached by advancing the frames before it without drawing them; what it shows is
+// still the frame that drawing every frame from the start gives, before and after the titles hand
+// over to the flyby (at five frames a second, in the frame at 16.2 s).
+TEST(Capture, AMomentIsTheFrameThatPlayingEveryFrameDraws)
+{
+    const std::string played = scratch("played");
+    ASSERT_EQ(runCapture("--fps 5 --seed 3 --to 19.4 --frames " + played), 0);
+    // clang-format off
+    const struct { const char* seconds; const char* frame; } moments[] = {
+        {"0",    "/frame-000001.png"},
+        {"7",    "/frame-000035.png"},
+        {"16",   "/frame-000080.png"},
+        {"16.2", "/frame-000081.png"},
+        {"19.4", "/frame-000097.png"},
+    };
+    // clang-format on
+    for (const auto& moment : moments) {
+        SCOPED_TRACE(moment.seconds);
+        const std::string single = scratch(std::string("at-") + moment.seconds + ".png");
+        ASSERT_EQ(runCapture("--fps 5 --seed 3 --at " + std::string(moment.seconds) + " " + single), 0);
+        const std::string bytes = fileBytes(single);
+        ASSERT_FALSE(bytes.empty());
+        EXPECT_TRUE(bytes == fileBytes(played + moment.frame));
+    }
+}
+
 TEST(Capture, FramesWithoutAnEndRunToTheProductionsLastFrame)
 {
     // At 10 frames a second the production's own sum of frame times passes its end a frame early.

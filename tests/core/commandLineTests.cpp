@@ -47,33 +47,34 @@ struct GoodRow {
 
 // clang-format off
 const GoodRow goodRows[] = {
-    {"",                          "640x480 colour 32 depth 16 fullscreen 1 setup 0 scale 1 sound 1"},
-    {"--windowed",                "640x480 colour 32 depth 16 fullscreen 0 setup 0 scale 1 sound 1"},
-    {"--windowed --fullscreen",   "640x480 colour 32 depth 16 fullscreen 1 setup 0 scale 1 sound 1"},
-    {"--size 1024x768",           "1024x768 colour 32 depth 16 fullscreen 1 setup 0 scale 1 sound 1"},
-    {"--size=333x222",            "333x222 colour 32 depth 16 fullscreen 1 setup 0 scale 1 sound 1"},
-    {"--colour-bits 16",          "640x480 colour 16 depth 16 fullscreen 1 setup 0 scale 1 sound 1"},
-    {"--colour-bits 32",          "640x480 colour 32 depth 16 fullscreen 1 setup 0 scale 1 sound 1"},
-    {"--depth-bits 24",           "640x480 colour 32 depth 24 fullscreen 1 setup 0 scale 1 sound 1"},
-    {"--depth-bits 32",           "640x480 colour 32 depth 32 fullscreen 1 setup 0 scale 1 sound 1"},
-    {"--setup",                   "640x480 colour 32 depth 16 fullscreen 1 setup 1 scale 1 sound 1"},
-    {"--scale 3",                 "640x480 colour 32 depth 16 fullscreen 1 setup 0 scale 3 sound 1"},
-    {"--scale 2.25",              "640x480 colour 32 depth 16 fullscreen 1 setup 0 scale 2.25 sound 1"},
-    {"--scale auto",              "640x480 colour 32 depth 16 fullscreen 1 setup 0 scale auto sound 1"},
-    {"--no-sound",                "640x480 colour 32 depth 16 fullscreen 1 setup 0 scale 1 sound 0"},
+    {"",                          "640x480 colour 32 depth 16 fullscreen 1 setup 0 scale 1 sound 1 dev 0"},
+    {"--windowed",                "640x480 colour 32 depth 16 fullscreen 0 setup 0 scale 1 sound 1 dev 0"},
+    {"--windowed --fullscreen",   "640x480 colour 32 depth 16 fullscreen 1 setup 0 scale 1 sound 1 dev 0"},
+    {"--size 1024x768",           "1024x768 colour 32 depth 16 fullscreen 1 setup 0 scale 1 sound 1 dev 0"},
+    {"--size=333x222",            "333x222 colour 32 depth 16 fullscreen 1 setup 0 scale 1 sound 1 dev 0"},
+    {"--colour-bits 16",          "640x480 colour 16 depth 16 fullscreen 1 setup 0 scale 1 sound 1 dev 0"},
+    {"--colour-bits 32",          "640x480 colour 32 depth 16 fullscreen 1 setup 0 scale 1 sound 1 dev 0"},
+    {"--depth-bits 24",           "640x480 colour 32 depth 24 fullscreen 1 setup 0 scale 1 sound 1 dev 0"},
+    {"--depth-bits 32",           "640x480 colour 32 depth 32 fullscreen 1 setup 0 scale 1 sound 1 dev 0"},
+    {"--setup",                   "640x480 colour 32 depth 16 fullscreen 1 setup 1 scale 1 sound 1 dev 0"},
+    {"--scale 3",                 "640x480 colour 32 depth 16 fullscreen 1 setup 0 scale 3 sound 1 dev 0"},
+    {"--scale 2.25",              "640x480 colour 32 depth 16 fullscreen 1 setup 0 scale 2.25 sound 1 dev 0"},
+    {"--scale auto",              "640x480 colour 32 depth 16 fullscreen 1 setup 0 scale auto sound 1 dev 0"},
+    {"--no-sound",                "640x480 colour 32 depth 16 fullscreen 1 setup 0 scale 1 sound 0 dev 0"},
+    {"--dev",                     "640x480 colour 32 depth 16 fullscreen 1 setup 0 scale 1 sound 1 dev 1"},
     // The demo system's own spellings.
-    {"-windowed",                 "640x480 colour 32 depth 16 fullscreen 0 setup 0 scale 1 sound 1"},
-    {"-windowed -fullscreen",     "640x480 colour 32 depth 16 fullscreen 1 setup 0 scale 1 sound 1"},
-    {"-z16",                      "640x480 colour 32 depth 16 fullscreen 1 setup 0 scale 1 sound 1"},
-    {"-z32",                      "640x480 colour 32 depth 32 fullscreen 1 setup 0 scale 1 sound 1"},
-    {"-16",                       "640x480 colour 16 depth 16 fullscreen 1 setup 0 scale 1 sound 1"},
-    {"-32",                       "640x480 colour 32 depth 16 fullscreen 1 setup 0 scale 1 sound 1"},
-    {"-640x480",                  "640x480 colour 32 depth 16 fullscreen 1 setup 0 scale 1 sound 1"},
-    {"-800x600",                  "800x600 colour 32 depth 16 fullscreen 1 setup 0 scale 1 sound 1"},
-    {"-1024x768",                 "1024x768 colour 32 depth 16 fullscreen 1 setup 0 scale 1 sound 1"},
-    {"-1280x1024",                "1280x1024 colour 32 depth 16 fullscreen 1 setup 0 scale 1 sound 1"},
+    {"-windowed",                 "640x480 colour 32 depth 16 fullscreen 0 setup 0 scale 1 sound 1 dev 0"},
+    {"-windowed -fullscreen",     "640x480 colour 32 depth 16 fullscreen 1 setup 0 scale 1 sound 1 dev 0"},
+    {"-z16",                      "640x480 colour 32 depth 16 fullscreen 1 setup 0 scale 1 sound 1 dev 0"},
+    {"-z32",                      "640x480 colour 32 depth 32 fullscreen 1 setup 0 scale 1 sound 1 dev 0"},
+    {"-16",                       "640x480 colour 16 depth 16 fullscreen 1 setup 0 scale 1 sound 1 dev 0"},
+    {"-32",                       "640x480 colour 32 depth 16 fullscreen 1 setup 0 scale 1 sound 1 dev 0"},
+    {"-640x480",                  "640x480 colour 32 depth 16 fullscreen 1 setup 0 scale 1 sound 1 dev 0"},
+    {"-800x600",                  "800x600 colour 32 depth 16 fullscreen 1 setup 0 scale 1 sound 1 dev 0"},
+    {"-1024x768",                 "1024x768 colour 32 depth 16 fullscreen 1 setup 0 scale 1 sound 1 dev 0"},
+    {"-1280x1024",                "1280x1024 colour 32 depth 16 fullscreen 1 setup 0 scale 1 sound 1 dev 0"},
     {"-16 -z32 -windowed -800x600 --scale 2 --no-sound",
-                                  "800x600 colour 16 depth 32 fullscreen 0 setup 0 scale 2 sound 0"},
+                                  "800x600 colour 16 depth 32 fullscreen 0 setup 0 scale 2 sound 0 dev 0"},
 };
 // clang-format on
 
@@ -143,7 +144,7 @@ TEST(CommandLine, HelpAndVersionEndAtOnceOnStandardOutput)
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_EQ(help.err, "");
     for (const char* option : {"--windowed", "--fullscreen", "--size", "--colour-bits", "--depth-bits", "--setup",
-                               "--scale", "--no-sound", "--version", "-z16", "-1280x1024"})
+                               "--scale", "--no-sound", "--dev", "--version", "-z16", "-1280x1024"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
 
     const Outcome version = runDemo("--version", "SDL_VIDEODRIVER=none");

@@ -103,6 +103,7 @@ TEST_F(Scenes, MeshWobbleScalesXAndZOfTheVerticesItsTrianglesUse)
         production.wobblePhase = 0;
         production.frameDelta = c.seconds;
         platform::seam::holdKey(platform::Key::Space, c.spaceDown);
+        stepMeshWobble();
         MeshWobble();
         EXPECT_FLOAT_EQ(production.wobblePhase, c.phase);
         EXPECT_EQ(mesh.renderMode, c.renderMode);
@@ -117,6 +118,7 @@ TEST_F(Scenes, MeshWobbleScalesXAndZOfTheVerticesItsTrianglesUse)
     // At phase 0 x is stretched six-fold and z is kept.
     production.frameDelta = 0;
     production.wobblePhase = 0;
+    stepMeshWobble();
     MeshWobble();
     EXPECT_EQ(current[0].x, 6);
     EXPECT_EQ(current[0].z, 3);
@@ -182,6 +184,7 @@ TEST_F(Scenes, FlybyWindowStartsAtTheRightMostPointOfItsEllipse)
     uploadTexture(flybyTexture, 256, gradient);
 
     production.frameDelta = 1.0f / 60;
+    stepFlybyPan();
     FlybyPan();
     const float c = 0.1f * std::cos(0.85f / 60), d = 0.3f * std::sin(0.85f / 60);
     // Texel i holds i at its centre, (i + 0.5) / 256.

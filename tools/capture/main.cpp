@@ -6,6 +6,9 @@
 // It never waits for a viewer: no sound output is opened (the video takes the soundtrack from the
 // file), a message box becomes a line on standard error, and without a display it draws with
 // SDL's off-screen driver.
+//
+// The frames before the first one written are only advanced, not drawn (sequencer.h), so that a
+// moment late in the production costs hardly more than an early one.
 
 #include <CLI/CLI.hpp>
 #include <GL/gl.h>
@@ -146,7 +149,7 @@ void reportProgress(bool last)
     const double elapsed = std::chrono::duration<double>(now - capture.started).count();
     const double rate = elapsed > 0 ? capture.written / elapsed : 0;
     const double left = rate > 0 ? (total - capture.written) / rate : 0;
-    std::fprintf(stderr, "\rframe %ld of %ld, %.1f frames/s, %d:%02d left   %s", capture.written, total, rate,
+    std::fprintf(stderr, "\rwriting frame %ld of %ld, %.1f frames/s, %d:%02d left   %s", capture.written, total, rate,
                  int(left) / 60, int(left) % 60, last ? "\n" : "");
 }
 
@@ -205,7 +208,16 @@ void frameFinished(unsigned width, unsigned height)
 void captureStartUp(char* title)
 {
     productionStartUp(title);
-    prepareFrame(1);  // the production clock started at 0
+    // The production clock started at 0; the first frame after it is 1.
+    const long first = capture.stretch.first;
+    if (first > 1)
+        std::fprintf(stderr, "advancing to %.3f s without drawing the %ld frames before it\n",
+                     capture.clock.secondsOf(first), first - 1);
+    for (long frame = 1; frame < first; ++frame) {
+        prepareFrame(frame);
+        runFrame(capture.clock.ticksOf(frame), FrameWork::AdvanceOnly);
+    }
+    prepareFrame(first);
     capture.started = std::chrono::steady_clock::now();
 }
 
@@ -309,7 +321,7 @@ int main(int argc, char** argv)
     struct stat dataFolder;
     if (stat("data", &dataFolder) != 0 || !S_ISDIR(dataFolder.st_mode))
         failWith("there is no data/ folder here: run it from the folder that holds data/, as the demo");
-    capture.clock = DrivenClock{capture.options.framesPerSecond};
+    capture.clock = DrivenClock{{capture.options.framesPerSecond}};
     capture.stretch = stretchOf(capture.options, capture.clock);
     std::signal(SIGPIPE, SIG_IGN);  // a failing ffmpeg shows as a failed write instead
     prepareOutput(capture);

@@ -1,17 +1,10 @@
 #pragma once
-// The production on an exact clock, for demo-capture and the benchmark probe: frame n is drawn
-// with the counter at exactly n frames' worth of ticks, so every frame moves the production on by
-// 1 / framesPerSecond seconds however long it takes to draw.
+// The exact clock driving the platform's counter, for demo-capture and the benchmark probe: the
+// production runs unchanged and reads the counter that this sets for each frame.
 
-struct DrivenClock {
-    unsigned framesPerSecond = 60;
+#include "production/exactClock.h"
 
-    // Sets the counter for `frame` before it is drawn. Frame 0 is where the start-up starts the
-    // production's clock, so the first frame after it is frame 1.
+struct DrivenClock : ExactClock {
+    // Sets the counter for `frame` before it is drawn.
     void moveTo(long frame) const;
-
-    double secondsOf(long frame) const { return double(frame) / framesPerSecond; }
-
-    // The production's last frame: the first one past its end, which is still drawn.
-    long lastFrame() const;
 };

@@ -1,0 +1,145 @@
+// The developer mode's picture reload on a real OpenGL context: a title card replaced on disk is
+// in its texture once the watcher has seen the change; one saved half or removed leaves the
+// texture as it was, with one console line saying so.
+
+#include <GL/gl.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/demoSystem.h"
+#include "platform/seam.h"
+#include "production/pictureReload.h"
+#include "production/production.h"
+#include "production/textures.h"
+#include "tests/production/productionFixture.h"
+#include "tools/support/pictureFiles.h"
+
+namespace {
+
+const char card[] = "data/kelvador.png";  // the first title card
+// How long the test waits for the change to arrive: a deadline for a loaded machine, not the
+// latency, which is one frame of the developer mode.
+constexpr auto patience = std::chrono::seconds(5);
+
+std::vector<unsigned char> textureImage(GLuint name)
+{
+    glBindTexture(GL_TEXTURE_2D, name);
+    GLint w = 0, h = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
+    std::vector<unsigned char> pixels(std::size_t(w) * std::size_t(h) * 4);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
+// An 8 × 8 PNG of one colour.
+std::vector<unsigned char> flatPng(Rgb colour)
+{
+    std::vector<std::uint8_t> rgb;
+    for (int i = 0; i < 64; ++i)
+        rgb.insert(rgb.end(), {std::uint8_t(colour.r), std::uint8_t(colour.g), std::uint8_t(colour.b)});
+    return encodePng({rgb.data(), 8, 8, 3, false});
+}
+
+struct Change {
+    const char* name;
+    void (*make)(const TempFolder& folder);
+    bool loads;
+};
+
+void PrintTo(const Change& change, std::ostream* out) { *out << change.name; }
+
+class PictureReload : public ProductionTest, public testing::WithParamInterface<Change> {};
+using PictureReloadOfASharedTexture = ProductionTest;
+
+TEST_P(PictureReload, ChangesTheTextureOnlyWithAPictureThatReadsWhole)
+{
+    ASSERT_TRUE(ready());
+    TempWorkingFolder folder;
+    folder.write(card, flatBmp(4, 4, {200, 10, 20}));
+    folder.write("data/text/for_a.png", flatBmp(4, 4, {1, 2, 3}));
+    platform::seam::recordMessageBoxes([](const char*, const char*, platform::MessageIcon) {});
+    const ScopedAudioDriver silent("dummy");
+    testing::internal::CaptureStdout();
+    productionStartUp(appTitle);
+    testing::internal::GetCapturedStdout();
+    const std::vector<unsigned char> before = textureImage(titleTextures[0]);
+
+    PictureWatcher watcher;
+    ASSERT_TRUE(watcher.start());
+    GetParam().make(folder);
+    testing::internal::CaptureStdout();
+    int reloaded = 0;
+    for (const auto deadline = std::chrono::steady_clock::now() + patience;
+         !reloaded && std::chrono::steady_clock::now() < deadline;)
+        if (!(reloaded = watcher.reloadChanged())) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const std::string console = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(reloaded, 1);
+
+    const std::string loading =
+        "(imlo) loading file: data/kelvador.png into texture " + std::to_string(titleTextures[0]);
+    EXPECT_EQ(console.rfind(loading, 0), 0u) << console;
+    const std::string refusal = "(dev) data/kelvador.png could not be loaded again; the picture stays as it was\n";
+    const std::vector<unsigned char> after = textureImage(titleTextures[0]);
+    if (GetParam().loads) {
+        ASSERT_EQ(after.size(), 8u * 8u * 4u);
+        EXPECT_EQ(std::vector<unsigned char>(after.begin(), after.begin() + 4),
+                  (std::vector<unsigned char>{10, 200, 30, 255}));
+        EXPECT_EQ(console.find("(dev)"), std::string::npos) << console;
+    } else {
+        EXPECT_EQ(after, before);
+        EXPECT_EQ(console.size() - console.rfind(refusal), refusal.size()) << console;
+        EXPECT_EQ(console.find("(dev)"), console.rfind("(dev)")) << "one line: " << console;
+    }
+}
+
+// The eighth and ninth title slots share the default texture, where the ninth's picture is what
+// the start-up leaves: a change to the eighth's file loads both again, so that stays so.
+TEST_F(PictureReloadOfASharedTexture, KeepsThePictureTheStartUpLeavesOnTop)
+{
+    ASSERT_TRUE(ready());
+    TempWorkingFolder folder;
+    folder.write("data/text/take_that.png", flatBmp(4, 4, {200, 10, 20}));
+    folder.write("data/text/flyby_ever.png", flatBmp(4, 4, {20, 10, 200}));
+    platform::seam::recordMessageBoxes([](const char*, const char*, platform::MessageIcon) {});
+    const ScopedAudioDriver silent("dummy");
+    testing::internal::CaptureStdout();
+    productionStartUp(appTitle);
+    const std::vector<unsigned char> before = textureImage(0);
+
+    PictureWatcher watcher;
+    ASSERT_TRUE(watcher.start());
+    folder.write("data/text/take_that.png", flatPng({10, 200, 30}));
+    int reloaded = 0;
+    for (const auto deadline = std::chrono::steady_clock::now() + patience;
+         !reloaded && std::chrono::steady_clock::now() < deadline;)
+        if (!(reloaded = watcher.reloadChanged())) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(reloaded, 2);
+    EXPECT_EQ(textureImage(0), before);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Changes, PictureReload, testing::Values(
+    // As an image editor saves: a new file renamed over the old one.
+    Change{"ReplacedByAValidPicture", [](const TempFolder& folder) {
+        const std::string written = folder.write("data/kelvador.png.new", flatPng({10, 200, 30}));
+        std::rename(written.c_str(), (folder.path() + "/" + card).c_str());
+    }, true},
+    Change{"SavedHalf", [](const TempFolder& folder) {
+        const std::vector<unsigned char> png = flatPng({10, 200, 30});
+        folder.write(card, std::vector<unsigned char>(png.begin(), png.begin() + long(png.size() / 2)));
+    }, false},
+    Change{"Removed", [](const TempFolder& folder) {
+        std::remove((folder.path() + "/" + card).c_str());
+    }, false}),
+    [](const testing::TestParamInfo<Change>& info) { return info.param.name; });
+// clang-format on
+
+}  // namespace
