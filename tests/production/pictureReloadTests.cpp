@@ -27,17 +27,6 @@ const char card[] = "data/kelvador.png";  // the first title card
 // latency, which is one frame of the developer mode.
 constexpr auto patience = std::chrono::seconds(5);
 
-std::vector<unsigned char> textureImage(GLuint name)
-{
-    glBindTexture(GL_TEXTURE_2D, name);
-    GLint w = 0, h = 0;
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
-    std::vector<unsigned char> pixels(std::size_t(w) * std::size_t(h) * 4);
-    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    return pixels;
-}
-
 // An 8 × 8 PNG of one colour.
 std::vector<unsigned char> flatPng(Rgb colour)
 {

@@ -104,6 +104,17 @@ ScopedAudioDriver::~ScopedAudioDriver()
         unsetenv("SDL_AUDIODRIVER");
 }
 
+std::vector<unsigned char> textureImage(GLuint name)
+{
+    glBindTexture(GL_TEXTURE_2D, name);
+    GLint w = 0, h = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
+    std::vector<unsigned char> pixels(std::size_t(w) * std::size_t(h) * 4);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
 std::vector<unsigned char> flatBmp(int width, int height, Rgb colour)
 {
     std::vector<unsigned char> rgb;

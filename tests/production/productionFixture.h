@@ -58,5 +58,8 @@ private:
     std::optional<std::string> previous;
 };
 
+// The pixels of a texture's full-size level, as RGBA.
+std::vector<unsigned char> textureImage(GLuint name);
+
 // A 24-bit BMP of one colour; the loader recognises it whatever its file is called.
 std::vector<unsigned char> flatBmp(int width, int height, Rgb colour);

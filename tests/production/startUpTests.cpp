@@ -32,17 +32,6 @@ protected:
         productionStartUp(appTitle);
         return testing::internal::GetCapturedStdout();
     }
-
-    static std::vector<unsigned char> textureImage(GLuint name)
-    {
-        glBindTexture(GL_TEXTURE_2D, name);
-        GLint w = 0, h = 0;
-        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
-        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
-        std::vector<unsigned char> pixels(std::size_t(w) * std::size_t(h) * 4);
-        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        return pixels;
-    }
 };
 
 std::string loadLine(const char* path, GLuint name)
