@@ -75,6 +75,8 @@ TEST(CaptureSurroundings, MissingDataFilesNeverWaitForAClick)
     EXPECT_EQ(picture.exitCode, 0) << picture.err;
     EXPECT_TRUE(fs::exists(fs::path(folder.path()) / "moment.png"));
     EXPECT_EQ(picture.err.find("FLONKADONK"), std::string::npos) << picture.err;
+    EXPECT_NE(picture.err.find("cannot read data/flyby.jpg (No such file or directory)"), std::string::npos)
+        << picture.err;
 
     const Outcome video = runCapture(folder.path(), "--fps 10 --to 0.3 --video film.mp4");
     EXPECT_EQ(video.exitCode, 0) << video.err;

@@ -321,6 +321,12 @@ int main(int argc, char** argv)
     struct stat dataFolder;
     if (stat("data", &dataFolder) != 0 || !S_ISDIR(dataFolder.st_mode))
         failWith("there is no data/ folder here: run it from the folder that holds data/, as the demo");
+    // The loader reports a missing picture on the console among its own lines; a capture is
+    // often run from a script, so it is said here too, where the tool's messages go.
+    for (const PictureFile& picture : pictureFiles)
+        if (access(picture.path, R_OK) != 0)
+            std::fprintf(stderr, "demo-capture: cannot read %s (%s): its picture will be missing\n", picture.path,
+                         std::strerror(errno));
     capture.clock = DrivenClock{{capture.options.framesPerSecond}};
     capture.stretch = stretchOf(capture.options, capture.clock);
     std::signal(SIGPIPE, SIG_IGN);  // a failing ffmpeg shows as a failed write instead
