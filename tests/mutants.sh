@@ -69,7 +69,7 @@ build_and_test() {
   [ ${#stop_early[@]} -gt 0 ] || passes=()
   for pass in "${passes[@]}" all; do
     local selection=("${ctest_selection[@]}")
-    [ "$pass" = all ] || selection=(-L "$pass")
+    [ "$pass" = all ] || selection+=(-L "$pass")
     if ! (cd "$build" && ctest "${selection[@]}" -j2 --timeout "$test_timeout" "${stop_early[@]}" \
       --output-on-failure >"$log/$name.tests-$pass.txt" 2>&1); then
       sed -n '/The following tests FAILED/,$p' "$log/$name.tests-$pass.txt" |
