@@ -96,8 +96,13 @@ demo_wait() {
     fail "the program did not end within $seconds s"
 }
 
+# demo_stop : ends the program at once, with its message box: SDL shows a box from a child
+# process, which would otherwise outlive a failed test and stand on the display for the next.
 demo_stop() {
-    [ -n "${demo_pid:-}" ] && kill -9 "$demo_pid" 2>/dev/null
+    if [ -n "${demo_pid:-}" ]; then
+        pkill -9 -P "$demo_pid" 2>/dev/null
+        kill -9 "$demo_pid" 2>/dev/null
+    fi
     demo_pid=
     return 0
 }
