@@ -4,14 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
+#include "tests/support/programRun.h"
 #include "tests/support/tempFolder.h"
 
 namespace {
@@ -21,11 +20,6 @@ namespace fs = std::filesystem;
 const std::string buildDir = fs::absolute(std::getenv("DEMO_BUILD_DIR") ? std::getenv("DEMO_BUILD_DIR") : "build");
 const fs::path repositoryData = fs::absolute("data");  // the tests run from the repository root
 
-struct Outcome {
-    int exitCode;
-    std::string err;
-};
-
 std::string fileBytes(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -34,13 +28,10 @@ std::string fileBytes(const fs::path& path)
 
 // Runs demo-capture in `folder` with `arguments` under `environment` (env's arguments). One that
 // waits for a click on a box is ended after two minutes, with the exit code 124.
-Outcome runCapture(const fs::path& folder, const std::string& arguments, const std::string& environment = "")
+ProgramRun runCapture(const fs::path& folder, const std::string& arguments, const std::string& environment = "")
 {
-    const fs::path err = folder / "stderr.txt";
-    const std::string command = "cd '" + folder.string() + "' && timeout 120 env " + environment + " " + buildDir +
-                                "/demo-capture " + arguments + " >/dev/null 2>'" + err.string() + "' </dev/null";
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, fileBytes(err)};
+    return runProgram("cd '" + folder.string() + "' && timeout 120 env " + environment + " " + buildDir +
+                      "/demo-capture " + arguments + " </dev/null");
 }
 
 }  // namespace
@@ -49,7 +40,7 @@ TEST(CaptureSurroundings, WithoutADataFolderItEndsWithExitCode2BeforeWritingAnyt
 {
     const TempFolder folder;
     for (const char* output : {"--at 1 moment.png", "--frames shots --to 0.2", "--video film.mp4 --to 0.2"}) {
-        const Outcome run = runCapture(folder.path(), output);
+        const ProgramRun run = runCapture(folder.path(), output);
         EXPECT_EQ(run.exitCode, 2) << output;
         EXPECT_NE(run.err.find("no data/ folder"), std::string::npos) << output << ": " << run.err;
         EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << output << ": one line, got " << run.err;
@@ -71,14 +62,14 @@ TEST(CaptureSurroundings, MissingDataFilesNeverWaitForAClick)
         else if (relative != "soundtrack.mp3" && relative != "flyby.jpg")
             fs::create_symlink(entry.path(), copy);
     }
-    const Outcome picture = runCapture(folder.path(), "--fps 10 --at 0.5 moment.png");
+    const ProgramRun picture = runCapture(folder.path(), "--fps 10 --at 0.5 moment.png");
     EXPECT_EQ(picture.exitCode, 0) << picture.err;
     EXPECT_TRUE(fs::exists(fs::path(folder.path()) / "moment.png"));
     EXPECT_EQ(picture.err.find("FLONKADONK"), std::string::npos) << picture.err;
     EXPECT_NE(picture.err.find("cannot read data/flyby.jpg (No such file or directory)"), std::string::npos)
         << picture.err;
 
-    const Outcome video = runCapture(folder.path(), "--fps 10 --to 0.3 --video film.mp4");
+    const ProgramRun video = runCapture(folder.path(), "--fps 10 --to 0.3 --video film.mp4");
     EXPECT_EQ(video.exitCode, 0) << video.err;
     EXPECT_NE(video.err.find("no data/soundtrack.mp3, the video will be silent"), std::string::npos) << video.err;
     EXPECT_EQ(video.err.find("FLONKADONK"), std::string::npos) << video.err;
@@ -88,9 +79,10 @@ TEST(CaptureSurroundings, WithoutADisplayItDrawsTheSamePicturesOffScreen)
 {
     const TempFolder folder;
     fs::create_symlink(repositoryData, fs::path(folder.path()) / "data");
-    const Outcome withDisplay = runCapture(folder.path(), "--fps 10 --at 2 shown.png");
+    const ProgramRun withDisplay = runCapture(folder.path(), "--fps 10 --at 2 shown.png");
     ASSERT_EQ(withDisplay.exitCode, 0) << withDisplay.err;
-    const Outcome without = runCapture(folder.path(), "--fps 10 --at 2 unshown.png", "-u DISPLAY -u WAYLAND_DISPLAY");
+    const ProgramRun without =
+        runCapture(folder.path(), "--fps 10 --at 2 unshown.png", "-u DISPLAY -u WAYLAND_DISPLAY");
     ASSERT_EQ(without.exitCode, 0) << without.err;
     const std::string shown = fileBytes(fs::path(folder.path()) / "shown.png");
     ASSERT_FALSE(shown.empty());

@@ -5,39 +5,18 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 
-#include "tests/support/tempFolder.h"
+#include "tests/support/programRun.h"
 
 namespace {
 
 const std::string buildDir = std::getenv("DEMO_BUILD_DIR") ? std::getenv("DEMO_BUILD_DIR") : "build";
 
-struct Outcome {
-    int exitCode;
-    std::string out;
-    std::string err;
-};
-
-std::string fileText(const std::string& path)
+ProgramRun runDemo(const std::string& arguments, const std::string& environment = "DEMO_PRINT_SETTINGS=1")
 {
-    std::ifstream in(path);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-Outcome runDemo(const std::string& arguments, const std::string& environment = "DEMO_PRINT_SETTINGS=1")
-{
-    static const TempFolder folder;
-    const std::string out = folder.path() + "/out", err = folder.path() + "/err";
-    const std::string command =
-        "env " + environment + " " + buildDir + "/demo " + arguments + " >" + out + " 2>" + err + " </dev/null";
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, fileText(out), fileText(err)};
+    return runProgram("env " + environment + " " + buildDir + "/demo " + arguments + " </dev/null");
 }
 
 struct GoodRow {
@@ -114,7 +93,7 @@ const BadRow badRows[] = {
 TEST(CommandLine, EachOptionAndOldSpellingGivesItsSettings)
 {
     for (const GoodRow& row : goodRows) {
-        const Outcome run = runDemo(row.arguments);
+        const ProgramRun run = runDemo(row.arguments);
         EXPECT_EQ(run.exitCode, 0) << row.arguments;
         EXPECT_EQ(run.out, std::string(row.settings) + "\n") << row.arguments;
         EXPECT_EQ(run.err, "") << row.arguments;
@@ -124,7 +103,7 @@ TEST(CommandLine, EachOptionAndOldSpellingGivesItsSettings)
 TEST(CommandLine, EachBadOptionOrValueIsNamedWithTheUsageAndExitCode2)
 {
     for (const BadRow& row : badRows) {
-        const Outcome run = runDemo(row.arguments);
+        const ProgramRun run = runDemo(row.arguments);
         EXPECT_EQ(run.exitCode, 2) << row.arguments;
         EXPECT_EQ(run.out, "") << row.arguments << ": no settings, so no window";
         const auto firstLineEnd = run.err.find('\n');
@@ -140,14 +119,14 @@ TEST(CommandLine, EachBadOptionOrValueIsNamedWithTheUsageAndExitCode2)
 TEST(CommandLine, HelpAndVersionEndAtOnceOnStandardOutput)
 {
     // Without the settings seam: they must end before any window whatever the environment.
-    const Outcome help = runDemo("--help", "SDL_VIDEODRIVER=none");
+    const ProgramRun help = runDemo("--help", "SDL_VIDEODRIVER=none");
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_EQ(help.err, "");
     for (const char* option : {"--windowed", "--fullscreen", "--size", "--colour-bits", "--depth-bits", "--setup",
                                "--scale", "--no-sound", "--dev", "--version", "-z16", "-1280x1024"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
 
-    const Outcome version = runDemo("--version", "SDL_VIDEODRIVER=none");
+    const ProgramRun version = runDemo("--version", "SDL_VIDEODRIVER=none");
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_NE(version.out.find("v0.1.5"), std::string::npos) << version.out;
 }
@@ -155,7 +134,7 @@ TEST(CommandLine, HelpAndVersionEndAtOnceOnStandardOutput)
 TEST(CommandLine, ABadOptionOpensNoWindowEvenWithoutTheSeam)
 {
     // A bad option that slipped through would reach the window with no display and end with 1.
-    const Outcome run = runDemo("--scale 9", "SDL_VIDEODRIVER=none");
+    const ProgramRun run = runDemo("--scale 9", "SDL_VIDEODRIVER=none");
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err.find("Could not register class"), std::string::npos) << run.err;
