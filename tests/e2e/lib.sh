@@ -48,13 +48,10 @@ window_of() {
 
 # send_keys WINDOW KEY... : sends the keys to that window itself, whichever window has the focus:
 # with a dozen demos side by side the focus moves as windows show and go, and a fullscreen
-# window that loses it minimizes itself, so the reliability runs never move it. (When that window
-# has the focus after all, xdotool presses the keys on the server's keyboard instead.)
-send_keys() {
-    local window=$1
-    shift
-    xdotool key --window "$window" --delay 50 "$@"
-}
+# window that loses it minimizes itself, so the reliability runs never move it. Nothing is
+# pressed on the server's keyboard, so no key can stay held there for the next program when this
+# one ends on the press.
+send_keys() { "$build_dir/tests/xsend" key "$@"; }
 
 # demo_start [PROGRAM [OPTION...]] : starts the program (default: the demo) in the current
 # directory with those options and whatever the caller exported; its output goes to
@@ -77,7 +74,7 @@ demo_key() {
 }
 
 # demo_close WINDOW : what the window manager's close box does.
-demo_close() { "$build_dir/tests/xclose" "$1" || fail "could not close the window"; }
+demo_close() { "$build_dir/tests/xsend" close "$1" || fail "could not close the window"; }
 
 # demo_wait [SECONDS] : waits for the program to end and sets demo_exit to its exit code.
 # (Not in a $(...) subshell: only this shell can reap the program.)

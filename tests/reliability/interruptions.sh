@@ -24,11 +24,11 @@ interrupt() {
         sleep "$seconds"
         case $how in
             Escape) send_keys "$window" Escape ;;
-            close) "$build_dir/tests/xclose" "$window" ;;
+            close) "$build_dir/tests/xsend" close "$window" ;;
             SIGINT) kill -INT "$pid" ;;
             SIGTERM) kill -TERM "$pid" ;;
         esac && date +%s >"$work_dir/$name/sent"
-    ) 2>/dev/null &
+    ) 2>"$work_dir/$name/interruption" &
 }
 
 # The run ended because of its interruption: one sent well before the production's own end
@@ -36,7 +36,7 @@ interrupt() {
 # wide, for a machine busy with twelve runs.
 expect_ended_by_interruption() {
     local dir=$work_dir/$1
-    [ -f "$dir/sent" ] || run_fail "$1" "the interruption could not be sent"
+    [ -f "$dir/sent" ] || run_fail "$1" "the interruption could not be sent: $(cat "$dir/interruption")"
     local after=$(($(cat "$dir/ended") - $(cat "$dir/sent")))
     [ "$after" -le 10 ] || run_fail "$1" "went on for $after s after the interruption"
 }
