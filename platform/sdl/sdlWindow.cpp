@@ -154,15 +154,11 @@ void drawableSize(const Window& window, int& width, int& height)
     if (!x11::viewableSize(window.sdlWindow, width, height)) SDL_GL_GetDrawableSize(window.sdlWindow, &width, &height);
 }
 
-// Copies the finished frame to the window: scaled to fit, aspect kept, centred.
-void presentFrameBuffer(const GLContext& context)
+// Copies the finished frame to a window of that size: scaled to fit, aspect kept, centred.
+void presentFrameBuffer(const GLContext& context, int windowWidth, int windowHeight)
 {
     auto& gl = backend().gl;
     const DrawSurface& surface = *context.surface;
-    int windowWidth = 0, windowHeight = 0;
-    drawableSize(*surface.window, windowWidth, windowHeight);
-    // A minimised or unmapped window has nothing to show; the run goes on regardless.
-    if (windowWidth <= 0 || windowHeight <= 0) return;
     const double scale = std::min(double(windowWidth) / surface.width, double(windowHeight) / surface.height);
     const int width = static_cast<int>(surface.width * scale + 0.5);
     const int height = static_cast<int>(surface.height * scale + 0.5);
@@ -405,10 +401,12 @@ void swapBuffers(DrawSurface* surface)
 {
     const GLContext& context = backend().context;
     if (const auto& hook = seam::state().frameHook) hook(surface->width, surface->height);
-    if (context.frameBuffer) presentFrameBuffer(context);
-    if (const PresentedHook hook = backend().presentedHook) {
-        int windowWidth = 0, windowHeight = 0;
-        drawableSize(*surface->window, windowWidth, windowHeight);
+    int windowWidth = 0, windowHeight = 0;
+    drawableSize(*surface->window, windowWidth, windowHeight);
+    // A minimised or unmapped window has nothing to show; the run goes on regardless.
+    const bool viewable = windowWidth > 0 && windowHeight > 0;
+    if (context.frameBuffer && viewable) presentFrameBuffer(context, windowWidth, windowHeight);
+    if (const PresentedHook hook = backend().presentedHook; hook && viewable) {
         if (context.frameBuffer) backend().gl.bindFramebuffer(GL_FRAMEBUFFER, 0);
         hook(windowWidth, windowHeight);
         if (context.frameBuffer) backend().gl.bindFramebuffer(GL_FRAMEBUFFER, context.frameBuffer);
