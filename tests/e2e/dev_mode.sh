@@ -1,6 +1,6 @@
 # demo --dev: the transport keys move the production as they say (each move is one console
-# line), the other keys reach the window procedure as before, and Escape ends the demo. Without
-# --dev the same keys move nothing.
+# line), the other keys reach the window procedure as before, the end holds the last frame
+# instead of ending, and Escape ends the demo. Without --dev the same keys move nothing.
 . "$(dirname "$0")/lib.sh"
 
 export SDL_AUDIODRIVER=dummy
@@ -20,7 +20,11 @@ sleep 0.5
 demo_key "$window" Left bracketleft Right bracketright backslash a space
 sleep 0.5
 kill -0 "$demo_pid" 2>/dev/null || fail "a key other than Escape ended the demo"
-demo_key "$window" p Escape
+# Played on past the end, the demo holds its last frame, paused, instead of ending.
+demo_key "$window" p shift+Right shift+Right shift+Right shift+Right shift+Right
+sleep 1
+kill -0 "$demo_pid" 2>/dev/null || fail "the demo ended at its end instead of holding the last frame"
+demo_key "$window" Escape
 demo_wait
 expect_eq "$demo_exit" 0 "exit code after Escape"
 # The time of the pause and the music's lead depend on the machine.
@@ -38,6 +42,7 @@ expected="(dev) at 0.017 s
 [ "$(echo "$moves" | head -n 10)" = "$expected" ] || fail "the transport's moves: got
 $moves"
 expect_output stdout "(dev) playing from 6.050 s"
+expect_output stdout "(dev) paused at 30.000 s"
 
 demo_start
 window=$(demo_window) || exit 1
