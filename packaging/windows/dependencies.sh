@@ -1,0 +1,129 @@
+#!/usr/bin/env bash
+# Cross-builds the libraries the Windows build links (SDL2, SDL2_mixer, libjpeg-turbo, libpng) from
+# Debian's own source packages, into a prefix kept in the cache and reused until a source version (or
+# this script, or the toolchain file) changes; zlib comes built from Debian's libz-mingw-w64-dev.
+# The sources come through apt with a source list of our own kept in the cache, so apt checks their
+# signatures with the machine's keyring and the machine's apt configuration is left as it is.
+# Prints the prefix on its last line.
+#   packaging/windows/dependencies.sh
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+cache=${KELVADOR_CACHE:-$HOME/.cache/kelvador}
+toolchain=$root/cmake/mingw-w64-x86_64.cmake
+sources=(libsdl2 libsdl2-mixer libjpeg-turbo libpng1.6)
+jobs=$(nproc)
+
+# apt, pointed at a state of its own: deb-src lines for the Debian archive and suites the machine
+# already uses. The security archive is left out: its pool is not on every mirror, and the point
+# releases of the main archive carry its fixes.
+apt=$cache/windows-apt
+mkdir -p "$apt/lists/partial" "$apt/cache/archives/partial"
+list=$apt/sources.list
+{
+  for file in /etc/apt/sources.list.d/*.sources; do
+    # One deb-src line per Debian stanza (deb822), with the stanza's own keyring.
+    awk '
+      function flush() {
+        if (types ~ /deb/ && uris ~ /debian/ && uris !~ /security/) {
+          n = split(uris, u, " "); m = split(suites, s, " ")
+          for (i = 1; i <= n; i++) for (j = 1; j <= m; j++)
+            printf "deb-src %s%s %s %s\n", (key ? "[signed-by=" key "] " : ""), u[i], s[j], components
+        }
+        types = uris = suites = components = key = ""
+      }
+      /^[ \t]*$/ { flush(); next }
+      /^Types:/ { sub(/^Types:[ \t]*/, ""); types = $0 }
+      /^URIs:/ { sub(/^URIs:[ \t]*/, ""); uris = $0 }
+      /^Suites:/ { sub(/^Suites:[ \t]*/, ""); suites = $0 }
+      /^Components:/ { sub(/^Components:[ \t]*/, ""); components = $0 }
+      /^Signed-By:/ { sub(/^Signed-By:[ \t]*/, ""); key = $0 }
+      END { flush() }' "$file"
+  done
+  if [ -f /etc/apt/sources.list ]; then
+    sed -n '/security/d; s/^deb \(.*debian.*\)/deb-src \1/p' /etc/apt/sources.list
+  fi
+} | sort -u >"$list.new"
+if [ ! -s "$list.new" ]; then
+  echo "No Debian archive found in /etc/apt/sources.list.d/ or /etc/apt/sources.list" >&2
+  exit 1
+fi
+mv "$list.new" "$list"
+aptOptions=(-o "Dir::Etc::SourceList=$list" -o Dir::Etc::SourceParts=/dev/null
+  -o "Dir::State::Lists=$apt/lists" -o "Dir::Cache=$apt/cache")
+
+# The lists are refreshed at most once a day; the versions they name make the prefix's key.
+if [ -z "$(find "$apt/lists" -maxdepth 1 -name '*Sources*' -mtime -1 2>/dev/null)" ]; then
+  apt-get "${aptOptions[@]}" update -qq
+fi
+versions=$(for source in "${sources[@]}"; do
+  # The version is the one in the name of the package's .dsc file.
+  echo "$source=$(apt-get "${aptOptions[@]}" source --print-uris "$source" 2>/dev/null |
+    sed -n "s/^'[^']*' ${source}_\([^ ]*\)\.dsc .*/\1/p")"
+done)
+if grep -q '=$' <<<"$versions"; then
+  echo "Source packages not found through $list:" >&2
+  echo "$versions" >&2
+  exit 1
+fi
+key=$( (echo "$versions"; dpkg-query -W -f='${Version}\n' libz-mingw-w64-dev gcc-mingw-w64-x86-64-posix
+  cat "$0" "$toolchain") | sha256sum | cut -c1-16)
+prefix=$cache/windows-deps-$key
+if [ -f "$prefix/versions.txt" ]; then
+  echo "$prefix"
+  exit 0
+fi
+
+echo "Cross-building the Windows libraries into $prefix:"
+echo "$versions"
+started=$(date +%s)
+work=$cache/windows-deps-work
+rm -rf "$work" "$prefix.partial"
+mkdir -p "$work" "$prefix.partial/bin"
+(cd "$work" && apt-get "${aptOptions[@]}" source -qq "${sources[@]}" >/dev/null)
+
+# Each library: configure against the prefix being filled, build and install into it.
+crossBuild() {
+  local source=$1
+  shift
+  local folder
+  folder=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name "$source-[0-9]*" | head -1)
+  echo "  $(basename "$folder")"
+  cmake -S "$folder" -B "$folder/build-windows" -G "Unix Makefiles" --log-level=WARNING \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DWINDOWS_DEPENDENCIES="$prefix.partial" \
+    -DCMAKE_INSTALL_PREFIX="$prefix.partial" -DCMAKE_BUILD_TYPE=Release "$@" >"$folder/configure.log"
+  cmake --build "$folder/build-windows" -j "$jobs" >"$folder/build.log"
+  cmake --install "$folder/build-windows" >"$folder/install.log"
+}
+
+# zlib: Debian ships it built for mingw; it goes into the prefix so the DLL travels with the rest.
+mingw=/usr/x86_64-w64-mingw32
+mkdir -p "$prefix.partial/include" "$prefix.partial/lib"
+cp "$mingw/include/zlib.h" "$mingw/include/zconf.h" "$prefix.partial/include/"
+cp "$mingw/lib/libz.dll.a" "$prefix.partial/lib/"
+cp "$mingw/lib/zlib1.dll" "$prefix.partial/bin/"
+
+crossBuild libpng1.6 -DPNG_SHARED=ON -DPNG_STATIC=OFF -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
+  -DZLIB_LIBRARY="$prefix.partial/lib/libz.dll.a" -DZLIB_INCLUDE_DIR="$prefix.partial/include"
+crossBuild libjpeg-turbo -DENABLE_SHARED=ON -DENABLE_STATIC=OFF -DWITH_TURBOJPEG=OFF -DWITH_SIMD=ON
+crossBuild libsdl2 -DSDL_SHARED=ON -DSDL_STATIC=OFF -DSDL_TEST=OFF -DSDL2_DISABLE_SDL2MAIN=OFF
+# Only what plays the soundtrack, all of it inside SDL2_mixer.dll: MP3 through the bundled dr_mp3.
+crossBuild libsdl2-mixer -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
+  -DSDL2MIXER_MP3=ON -DSDL2MIXER_MP3_DRMP3=ON -DSDL2MIXER_MP3_MPG123=OFF \
+  -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF \
+  -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVPACK=OFF -DSDL2MIXER_WAVE=ON
+
+# Licences beside the versions, for the archive's README.
+mkdir -p "$prefix.partial/licenses"
+for source in "${sources[@]}"; do
+  folder=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name "$source-[0-9]*" | head -1)
+  cp "$folder/debian/copyright" "$prefix.partial/licenses/$source.txt"
+done
+cp /usr/share/doc/libz-mingw-w64-dev/copyright "$prefix.partial/licenses/zlib.txt"
+{
+  echo "$versions"
+  echo "zlib=$(dpkg-query -W -f='${Version}' libz-mingw-w64-dev)"
+} >"$prefix.partial/versions.txt"
+rm -rf "$work"
+mv "$prefix.partial" "$prefix"
+echo "Built in $(($(date +%s) - started)) s"
+echo "$prefix"
