@@ -15,7 +15,7 @@
 namespace {
 
 const char programName[] = "demo";
-const char versionText[] = "demo (KELVADOR) on the Brisane demosystem v0.1.5";
+const char versionText[] = "demo (KELVADOR) on the Brisane demosystem v" DEMO_VERSION;  // the project's
 const char usage[] =
     "usage: demo [--windowed | --fullscreen] [--size WxH] [--colour-bits 16|32] [--depth-bits 16|24|32] "
     "[--setup] [--scale N|auto] [--no-sound] [--dev] [--help] [--version]";

@@ -7,12 +7,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#ifdef _WIN32
+constexpr int readOnlyFlags = O_RDONLY | O_BINARY;  // Windows has no FIFOs, and reads text mode otherwise
+#else
+constexpr int readOnlyFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
+#endif
+
 namespace fileReading {
 
 std::FILE* openRegularFile(const char* path)
 {
     // Non-blocking, so that opening a FIFO returns at once instead of waiting for a writer.
-    const int descriptor = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int descriptor = open(path, readOnlyFlags);
     if (descriptor < 0) return nullptr;
     struct stat status;
     std::FILE* file = nullptr;

@@ -16,6 +16,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#ifdef _WIN32
+constexpr int readOnlyFlags = O_RDONLY | O_BINARY;  // Windows has no FIFOs, and reads text mode otherwise
+#else
+constexpr int readOnlyFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
+#endif
+
 namespace objReader {
 
 namespace {
@@ -30,7 +36,7 @@ constexpr std::size_t maxTokens = maxTriangles + 3;
 
 ReadResult readFile(const std::string& path, std::string& text)
 {
-    const int file = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int file = open(path.c_str(), readOnlyFlags);
     if (file < 0) return ReadResult::cannotOpen;
     struct stat status;
     ReadResult result = ReadResult::ok;

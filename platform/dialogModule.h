@@ -8,6 +8,7 @@
 // header together; the version keeps a stale module from being called with a different table.
 
 #include <cstddef>
+#include <string>
 
 #include "platform/dialog.h"
 
@@ -42,5 +43,9 @@ struct DialogModule {
 // long as the process lives and returns the module's table.
 using OpenDialogModule = const DialogModule* (*)(const DialogHost* host);
 constexpr char dialogModuleEntry[] = "openDialogModule";
+
+// The program's side, one per system: the module `file` names (empty: the program's own), opened
+// and handed `host`; null, with the reason in `why`, when it cannot be.
+const DialogModule* loadDialogModule(const std::string& file, const DialogHost* host, std::string& why);
 
 }  // namespace platform

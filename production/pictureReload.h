@@ -1,14 +1,17 @@
 #pragma once
 // The developer mode's picture reload: the folders of the production's pictures (data/ and
-// data/text/) are watched with inotify, and a picture that changes on disk is loaded again into
-// its own texture with the loader's usual console lines. One that cannot be read (saved half,
+// data/text/) are watched, each system its own way (pictureWatch*.cpp), and a picture that changes
+// on disk is loaded again into its own texture with the loader's usual console lines. One that cannot be read (saved half,
 // damaged, removed) leaves the texture as it was and says so in one console line.
 
-#include <string>
+#include <memory>
+#include <set>
+
+struct PictureFile;
 
 class PictureWatcher {
 public:
-    PictureWatcher() = default;
+    PictureWatcher();
     ~PictureWatcher();
     PictureWatcher(const PictureWatcher&) = delete;
     PictureWatcher& operator=(const PictureWatcher&) = delete;
@@ -22,6 +25,8 @@ public:
     int reloadChanged();
 
 private:
-    int descriptor = -1;
-    int folderWatches[2] = {-1, -1};  // one per folder of pictureFolders
+    struct Watch;  // the system's own
+    std::unique_ptr<Watch> watch;
+    // The pictures of the production that changed on disk since the last call; never waits.
+    std::set<const PictureFile*> changedPictures();
 };

@@ -24,8 +24,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string buildDir = std::getenv("DEMO_BUILD_DIR") ? std::getenv("DEMO_BUILD_DIR") : "build";
-const fs::path outputDir = fs::path(buildDir) / "golden";
+std::string fromEnvironment(const char* name, const std::string& otherwise)
+{
+    const char* value = std::getenv(name);
+    return value && *value ? value : otherwise;
+}
+
+const std::string buildDir = fromEnvironment("DEMO_BUILD_DIR", "build");
+// The capture program, or a command that runs another build of it (the Windows one under Wine),
+// with the folder its captures and failures go to.
+const std::string captureCommand = fromEnvironment("DEMO_CAPTURE_COMMAND", buildDir + "/demo-capture");
+const fs::path outputDir = fromEnvironment("DEMO_GOLDEN_OUTPUT", buildDir + "/golden");
 const fs::path referenceDir = "tests/golden/references";  // the tests run from the repository root
 
 fs::path captureFolder(const std::string& run) { return outputDir / ("capture-" + run); }
@@ -48,7 +57,7 @@ std::vector<std::string> captureAll()
             fs::remove_all(folder);
             const std::string log = (outputDir / (std::string(runs[i].name) + ".log")).string();
             const std::string command =
-                buildDir + "/demo-capture " + runs[i].options + " --frames " + folder.string() + " >" + log + " 2>&1";
+                captureCommand + " " + runs[i].options + " --frames " + folder.string() + " >" + log + " 2>&1";
             const int status = std::system(command.c_str());
             if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) failures[i] = "'" + command + "' failed, see " + log;
         });

@@ -329,7 +329,9 @@ int main(int argc, char** argv)
                          std::strerror(errno));
     capture.clock = DrivenClock{{capture.options.framesPerSecond}};
     capture.stretch = stretchOf(capture.options, capture.clock);
+#ifdef SIGPIPE  // Windows has none: a broken pipe is a failed write there already
     std::signal(SIGPIPE, SIG_IGN);  // a failing ffmpeg shows as a failed write instead
+#endif
     prepareOutput(capture);
 
     const std::size_t frameBytes = std::size_t(capture.options.pictureWidth()) * capture.options.pictureHeight() * 3;
@@ -340,7 +342,9 @@ int main(int argc, char** argv)
     platform::seam::recordMessageBoxes([](const char* caption, const char* text, platform::MessageIcon) {
         std::fprintf(stderr, "demo-capture: %s: %s\n", caption, text);
     });
+#ifndef _WIN32  // Windows always has its desktop
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+#endif
     platform::seam::keepWindowHidden(true);
     platform::requestRenderScale(capture.options.scale);
     capture.clock.moveTo(0);

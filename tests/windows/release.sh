@@ -1,0 +1,16 @@
+# Makes the Windows archive with scripts/release windows, unpacks it into the build folder's
+# windows/ and makes a fresh Wine prefix for the tests that run it (wine.sh).
+set -euo pipefail
+build_dir=${DEMO_BUILD_DIR:?DEMO_BUILD_DIR is not set}
+out=$build_dir/windows
+archive=$(scripts/release windows | tail -n 1)
+rm -rf "$out"
+mkdir -p "$out"
+unzip -q "$archive" -d "$out"
+prefix=$(mktemp -d)/wine
+echo "$prefix" >"$out/wineprefix"
+# Without asking to install Wine's .NET and HTML engines, which the programs do not use.
+started=$(date +%s)
+WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" wineboot --init
+WINEPREFIX=$prefix wineserver --wait
+echo "archive: $archive ($(stat -c %s "$archive") bytes); Wine prefix made in $(($(date +%s) - started)) s"
