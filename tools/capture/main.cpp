@@ -293,8 +293,9 @@ void prepareOutput(Capture& c)
 {
     const Options& options = c.options;
     if (!options.framesFolder.empty()) {
-        if (mkdir(options.framesFolder.c_str(), 0777) != 0 && errno != EEXIST)
-            failWith("cannot create the folder " + options.framesFolder + ": " + std::strerror(errno));
+        std::error_code error;
+        std::filesystem::create_directory(options.framesFolder, error);
+        if (error) failWith("cannot create the folder " + options.framesFolder + ": " + error.message());
         if (!folderWritable(options.framesFolder)) failWith("cannot write into the folder " + options.framesFolder);
     } else if (!options.at.empty()) {
         c.atPath = options.at[1];
