@@ -22,6 +22,11 @@ def outPath(*parts):
     return path
 
 
+def hiresPath(relative):
+    """Where the larger version of data/<name> goes: data/hires/<name>, for render scales above 1."""
+    return outPath("data", "hires", os.path.relpath(relative, "data"))
+
+
 def fontPath(name):
     return os.path.join(FONT_DIR, name)
 
