@@ -26,8 +26,6 @@ from common import fontPath, gaussianBlur, hiresPath, maskFromImage, outPath, sa
 
 WIDTH, HEIGHT = 512, 128
 SCREEN_WIDENING = (640 / 512) / (320 / (0.88 * 512))
-CANVAS_WIDTH = int(round(WIDTH * SCREEN_WIDENING))
-MAX_TEXT_WIDTH = int(452 * SCREEN_WIDENING)
 MAX_TEXT_HEIGHT = 78
 HIRES_SCALE = 4
 
@@ -68,21 +66,37 @@ def fitFont(name, lines, maxWidth, maxLineHeight, trackingEm):
     raise ValueError("text does not fit: %r" % (lines,))
 
 
-def letterMask(lines, fontName, trackingEm, lineGap=0.42, maxHeight=MAX_TEXT_HEIGHT, maxWidth=MAX_TEXT_WIDTH, scale=1):
+class CardGeometry:
+    """A card's size in texels and the wider canvas its letters are painted on.
+
+    scale multiplies every size; widening is how much wider than high the
+    place that shows the card draws it (1 for a card shown as it is)."""
+
+    def __init__(self, scale=1, widening=SCREEN_WIDENING):
+        self.scale = scale
+        self.width, self.height = WIDTH * scale, HEIGHT * scale
+        self.canvasWidth = int(round(WIDTH * widening)) * scale
+        self.maxTextWidth = int(452 * widening)  # on the normal card's canvas
+
+
+NORMAL = CardGeometry()
+
+
+def letterMask(lines, fontName, trackingEm, lineGap=0.42, maxHeight=MAX_TEXT_HEIGHT, card=NORMAL):
     """Anti-aliased coverage of the lines, centred on the card by cap height.
 
     The font size is fitted on the normal card and multiplied by the scale, so
     a larger card carries exactly the same outlines."""
     lineHeightLimit = maxHeight / (len(lines) + lineGap * (len(lines) - 1))
-    font, tracking = fitFont(fontName, lines, maxWidth, lineHeightLimit, trackingEm)
-    if scale != 1:
-        font = ImageFont.truetype(fontPath(fontName), font.size * scale)
-        tracking *= scale
+    font, tracking = fitFont(fontName, lines, card.maxTextWidth, lineHeightLimit, trackingEm)
+    if card.scale != 1:
+        font = ImageFont.truetype(fontPath(fontName), font.size * card.scale)
+        tracking *= card.scale
     capTop, capBottom = font.getbbox("H")[1], font.getbbox("H")[3]
     capHeight = capBottom - capTop
     pitch = capHeight * (1.0 + lineGap)
     blockHeight = capHeight + pitch * (len(lines) - 1)
-    canvasWidth, height = CANVAS_WIDTH * scale, HEIGHT * scale
+    canvasWidth, height = card.canvasWidth, card.height
     image = Image.new("L", (canvasWidth, height), 0)
     draw = ImageDraw.Draw(image)
     for i, line in enumerate(lines):
@@ -98,47 +112,46 @@ def glowOf(letters, strength=1.0, scale=1):
     return np.clip(strength * (1.5 * wide + 0.7 * tight), 0.0, 0.92)
 
 
-def borderFade(scale):
+def borderFade(card):
     # Zero alpha on the outermost texels: GL_REPEAT would blend them with the far edge.
-    width, height = WIDTH * scale, HEIGHT * scale
+    width, height, scale = card.width, card.height, card.scale
     y, x = np.mgrid[0:height, 0:width].astype(np.float32)
     edge = np.minimum(np.minimum(x, width - 1 - x), np.minimum(y, height - 1 - y))
     return smoothstep(2.0 * scale, 10.0 * scale, edge)
 
 
-def verticalRamp(scale):
-    height = HEIGHT * scale
-    return np.linspace(0.0, 1.0, height, dtype=np.float32)[:, None] * np.ones((1, CANVAS_WIDTH * scale), np.float32)
+def verticalRamp(card):
+    return np.linspace(0.0, 1.0, card.height, dtype=np.float32)[:, None] * np.ones((1, card.canvasWidth), np.float32)
 
 
-def narrow(channel, scale):
-    image = Image.fromarray(channel.astype(np.float32), "F").resize((WIDTH * scale, HEIGHT * scale), Image.LANCZOS)
+def narrow(channel, card):
+    image = Image.fromarray(channel.astype(np.float32), "F").resize((card.width, card.height), Image.LANCZOS)
     return np.clip(np.asarray(image, np.float32), 0.0, 1.0)
 
 
-def saveCard(path, letters, glow, letterRgb, glowRgb, scale):
+def saveCard(path, letters, glow, letterRgb, glowRgb, card):
     """Letters over their glow, narrowed from the canvas to the card with
     premultiplied colour so the glow's rim keeps its hue."""
     glowRgb = np.asarray(glowRgb, np.float32)
     alpha = letters + glow * (1.0 - letters)
     premultiplied = letterRgb * letters[..., None] + glowRgb * (glow * (1.0 - letters))[..., None]
-    fade = borderFade(scale)
-    alpha = narrow(alpha, scale) * fade
-    premultiplied = np.stack([narrow(premultiplied[..., c], scale) for c in range(3)], axis=-1) * fade[..., None]
+    fade = borderFade(card)
+    alpha = narrow(alpha, card) * fade
+    premultiplied = np.stack([narrow(premultiplied[..., c], card) for c in range(3)], axis=-1) * fade[..., None]
     saveRgbaPng(unpremultiply(premultiplied, alpha, glowRgb), alpha, path)
 
 
-def wordCard(path, lines, glowRgb, fontName="DejaVuSans-Bold.ttf", scale=1):
-    letters = letterMask(lines, fontName, trackingEm=0.06, scale=scale)
-    ramp = verticalRamp(scale)[..., None]
+def wordCard(path, lines, glowRgb, fontName="DejaVuSans-Bold.ttf", card=NORMAL):
+    letters = letterMask(lines, fontName, trackingEm=0.06, card=card)
+    ramp = verticalRamp(card)[..., None]
     # White at the top, warming towards the glow's hue at the foot of the letters.
     letterRgb = 1.0 - ramp * 0.28 * (1.0 - np.asarray(glowRgb, np.float32))
-    saveCard(path, letters, glowOf(letters, scale=scale), letterRgb, glowRgb, scale)
+    saveCard(path, letters, glowOf(letters, scale=card.scale), letterRgb, glowRgb, card)
 
 
-def logoCard(path, scale=1):
-    letters = letterMask(["KELVADOR"], "DejaVuSans-BoldOblique.ttf", trackingEm=0.04, maxHeight=84, scale=scale)
-    height, canvasWidth = HEIGHT * scale, CANVAS_WIDTH * scale
+def logoCard(path, card=NORMAL):
+    letters = letterMask(["KELVADOR"], "DejaVuSans-BoldOblique.ttf", trackingEm=0.04, maxHeight=84, card=card)
+    height, canvasWidth, scale = card.height, card.canvasWidth, card.scale
     rows = np.nonzero(letters.max(axis=1) > 0.5)[0]
     top, bottom = rows[0], rows[-1]
     y = np.arange(height, dtype=np.float32)[:, None] * np.ones((1, canvasWidth), np.float32)
@@ -165,22 +178,21 @@ def logoCard(path, scale=1):
     bar[barY:barY + 2 * scale, :] = barProfile[None, :]
     shape = np.maximum(sliced, bar)
     glow = glowOf(letters, strength=1.1, scale=scale)
-    saveCard(path, shape, glow, letterRgb, LOGO_GLOW, scale)
+    saveCard(path, shape, glow, letterRgb, LOGO_GLOW, card)
 
 
 def makeTitles():
     """The normal cards and the larger set."""
     paths = []
-    for scale in (1, HIRES_SCALE):
-        where = outPath if scale == 1 else hiresPath
+    for card, where in ((NORMAL, outPath), (CardGeometry(HIRES_SCALE), hiresPath)):
         logo = where("data/kelvador.png")
-        logoCard(logo, scale)
+        logoCard(logo, card)
         paths.append(logo)
         credits = where(CREDITS[0])
-        wordCard(credits, CREDITS[1], CREDITS[2], fontName="DejaVuSansCondensed-Bold.ttf", scale=scale)
+        wordCard(credits, CREDITS[1], CREDITS[2], fontName="DejaVuSansCondensed-Bold.ttf", card=card)
         paths.append(credits)
         for relative, lines, glowRgb in CARDS:
             path = where(relative)
-            wordCard(path, lines, glowRgb, scale=scale)
+            wordCard(path, lines, glowRgb, card=card)
             paths.append(path)
     return paths
