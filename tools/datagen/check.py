@@ -196,9 +196,9 @@ def checkJpeg(relative, size, maxBytes):
             break
         i += 2 + struct.unpack(">H", data[i + 2:i + 4])[0]
     check(0xC0 in markers and not markers & {0xC2, 0xC6, 0xCA, 0xCE}, "baseline (SOF0), not progressive")
-    check(powerOfTwo(size[0]) and powerOfTwo(size[1]), "power-of-two size")
     image = Image.open(os.path.join(REPO_ROOT, relative))
     check(image.mode == "RGB" and image.size == size, "RGB %dx%d" % size)
+    check(powerOfTwo(image.size[0]) and powerOfTwo(image.size[1]), "power-of-two size")
     check(len(data) <= maxBytes, "larger than %d bytes" % maxBytes)
     report("baseline JFIF, %dx%d %s, %d bytes" % (image.size + (image.mode, len(data))))
     return np.asarray(image)
@@ -217,7 +217,7 @@ def readObj(relative):
             if keyword in ("v", "vt", "vn"):
                 mesh[keyword].append([float(t) for t in rest])
             elif keyword == "f":
-                mesh["f"].append([tuple(int(i) - 1 for i in corner.split("/")) for corner in rest])
+                mesh["f"].append([tuple(int(i) - 1 if i else -1 for i in corner.split("/")) for corner in rest])
             elif keyword == "usemtl":
                 mesh["usemtl"].add(" ".join(rest))
             elif keyword == "mtllib":
