@@ -117,7 +117,7 @@ class Terrain:
         above = self.above()
         lowland = 1.0 - smoothstep(0.36, 0.50, above)
         widthPx = 1.2 + 3.8 * (1.0 - smoothstep(0.0, 0.35, above))
-        # The shore is a pixel's anti-aliasing wide, at any scale.
+        # A river's edge is a pixel's anti-aliasing wide, at any scale.
         edge = 0.7 / self.scale
         water = (1.0 - smoothstep(widthPx - edge, widthPx + edge, distance)) * smoothstep(0.3, 0.6, lowland)
         bank = np.exp(-(distance / 26.0) ** 2) * lowland

@@ -19,7 +19,7 @@ import numpy as np
 
 import mastering
 import titles
-from common import outPath, rng, saveRgbPng, smoothstep, toBytes
+from common import outPath, rng, saveRgbPng, smoothstep
 from synth import (RATE, adsr, convolve, hat, kick, midiHz, movingFilter, pan, pingPongDelay, reverbImpulse, saw,
                    seconds, sine, square, supersaw)
 
