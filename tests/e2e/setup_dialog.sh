@@ -19,7 +19,7 @@ expect_picture() {
 import os, sys, time
 from PIL import Image, ImageChops, ImageGrab
 x, y, patience = map(int, sys.argv[1:])
-bitmap = Image.open("resources/setup.bmp").convert("RGB")
+bitmap = Image.open("demosystem/resources/setup.bmp").convert("RGB")
 deadline = time.monotonic() + patience
 while True:
     shown = ImageGrab.grab(bbox=(x, y, x + bitmap.width, y + bitmap.height), xdisplay=os.environ["DISPLAY"])
