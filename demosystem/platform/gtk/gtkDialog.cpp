@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "demosystem/platform/dialogModule.h"
+#include "demosystem/platform/gtk/dialogBitmap.h"
 
 // Made by glib-compile-resources from resources/ (the demo_resources library).
 extern "C" void demo_resources_register_resource(void);
@@ -169,6 +170,18 @@ void applyStyle(int templateId)
     g_object_unref(provider);
 }
 
+// An image named "bitmap-<id>" in the template shows that bitmap of the resources.
+void showBitmap(GtkWidget* widget)
+{
+    const char* name = gtk_buildable_get_name(GTK_BUILDABLE(widget));
+    if (!GTK_IS_IMAGE(widget) || !name || !g_str_has_prefix(name, "bitmap-")) return;
+    const std::string path = std::string("/demo/") + name + ".bmp";
+    if (GdkPixbuf* picture = loadDialogBitmap(path.c_str())) {
+        gtk_image_set_from_pixbuf(GTK_IMAGE(widget), picture);
+        g_object_unref(picture);
+    }
+}
+
 // Builds the dialog from its template; false with the reason in `why` when it can't.
 bool buildDialog(int templateId, Dialog& dialog, GtkBuilder* builder, std::string& why)
 {
@@ -193,6 +206,7 @@ bool buildDialog(int templateId, Dialog& dialog, GtkBuilder* builder, std::strin
     for (GList* child = children; child; child = child->next) {
         GtkWidget* widget = GTK_WIDGET(child->data);
         dialog.controls.push_back({widget, controlIdOf(widget)});
+        showBitmap(widget);
         if (GTK_IS_BUTTON(widget)) g_signal_connect(widget, "clicked", G_CALLBACK(onClicked), &dialog);
         // Radio buttons start unchecked, as the template's do: a hidden member of each group
         // holds the check until the procedure or the viewer gives it to a visible one.
