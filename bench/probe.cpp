@@ -43,10 +43,10 @@
 #include "demosystem/platform/events.h"
 #include "demosystem/platform/sound.h"
 #include "demosystem/platform/window.h"
+#include "demosystem/program/program.h"
 #include "productions/kelvador/bolts.h"
 #include "productions/kelvador/production.h"
 #include "productions/kelvador/productionState.h"
-#include "productions/kelvador/program.h"
 #include "productions/kelvador/scenes.h"
 #include "productions/kelvador/sequencer.h"
 
@@ -430,10 +430,10 @@ int main(int argc, char** argv)
     ProgramOptions program;
     program.fullscreen = options.fullscreen ? 1 : 0;
     program.startUp = options.mode == Mode::startUp ? startUpTimed : framesStartUp;
-    DemoSystem& system = assembleProgram(program);
+    DemoSystem& system = assembleProgram(kelvador, program);
     if (options.mode == Mode::frames) {
         boltSeed = 1;
-        drivenClock = DrivenClock{{options.framesPerSecond}};
+        drivenClock = DrivenClock{{options.framesPerSecond, productionSeconds}};
         drivenClock.moveTo(0);
     }
     const int result = runGuarded(system);

@@ -6,15 +6,13 @@
 
 #include "demosystem/core/displaySettings.h"
 #include "demosystem/core/frameTimer.h"
+#include "demosystem/core/production.h"
 #include "demosystem/platform/events.h"
 #include "demosystem/platform/window.h"
 
 class DemoSystem;
 class MeshObject;
 class ImageLoader;
-
-// A production's callback; it gets the window title (`appTitle`).
-using DemoCallback = void (*)(char* title);
 
 constexpr unsigned appTitleSize = 64;        // terminator included
 constexpr unsigned appParametersSize = 256;  // terminator included

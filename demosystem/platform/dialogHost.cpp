@@ -1,10 +1,11 @@
 // The calls of dialog.h and dialogSeam.h, served by the dialog module (dialogModule.h), which is
 // opened when a dialog is shown: a program that shows none never loads the dialog's toolkit.
 //
-// The module lies in lib/kelvador/ of the build folder and of the install prefix. The program
+// The module lies in lib/demosystem/ of the build folder and of the install prefix. The program
 // looks for it there from its own folder, or from the parent of it: the build folder holds the
 // demo itself and, in tests/, the test programs; an installed program sits in the prefix's bin/.
-// Nothing else is searched, so no other folder can put a library into the program. Once open the
+// A program built against the installed framework elsewhere finds it last where the framework
+// was installed. Nothing else is searched, so no other folder can put a library into the program. Once open the
 // module stays loaded: a toolkit that has started cannot be unloaded from its process.
 
 #include <dlfcn.h>
@@ -37,8 +38,9 @@ DialogHostState& dialogHost()
 
 constexpr DialogHost programSide{quitRequestPending};
 
-// The program's own module, under the parent of the program's folder or else under the folder
-// itself; when it is in neither, the first place is the one named in the error. Empty when the
+// The program's own module, under the parent of the program's folder, under the folder itself,
+// or where the framework was installed; when it is in none, the first place is the one named in
+// the error. Empty when the
 // program's folder is unknown.
 std::string ownModuleFile()
 {
@@ -47,7 +49,8 @@ std::string ownModuleFile()
     if (length <= 0 || length == sizeof program) return "";
     const std::string path(program, static_cast<std::size_t>(length));
     const std::string folder = path.substr(0, path.rfind('/'));
-    const std::string candidates[] = {folder + "/../" DEMO_DIALOG_MODULE, folder + "/" DEMO_DIALOG_MODULE};
+    const std::string candidates[] = {folder + "/../" DEMO_DIALOG_MODULE, folder + "/" DEMO_DIALOG_MODULE,
+                                      DEMO_DIALOG_MODULE_INSTALLED};
     for (const std::string& candidate : candidates)
         if (access(candidate.c_str(), F_OK) == 0) return candidate;
     return candidates[0];

@@ -20,6 +20,11 @@ struct PixelFormat {
     bool doubleBuffer;
 };
 
+// The program's name to the desktop: the window's class, which task bars and docks match with
+// its desktop entry, and its icon as PNG bytes (kept, not copied). Set before the window opens;
+// without it the class is the windowing system's default and the window has no icon.
+void nameProgram(const char* windowClass, const unsigned char* iconPng, unsigned iconPngSize);
+
 // Starts (and stops) the windowing system for windows whose messages go to `proc`.
 bool registerWindowClass(WindowProc proc);
 void unregisterWindowClass();

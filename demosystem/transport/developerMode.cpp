@@ -14,14 +14,14 @@
 #include <thread>
 
 #include "demosystem/core/demoSystem.h"
+#include "demosystem/core/production.h"
 #include "demosystem/platform/clock.h"
 #include "demosystem/platform/events.h"
+#include "demosystem/platform/sound.h"
 #include "demosystem/platform/window.h"
 #include "demosystem/transport/devOverlay.h"
 #include "demosystem/transport/pictureReload.h"
 #include "demosystem/transport/transport.h"
-#include "productions/kelvador/productionState.h"
-#include "productions/kelvador/startUp.h"
 
 namespace {
 
@@ -34,7 +34,8 @@ constexpr auto pausedWait = std::chrono::milliseconds(16);
 constexpr double rateWindowSeconds = 0.5;  // the overlay's frame rate is counted over this
 
 struct DeveloperMode {
-    DemoCallback startUp = nullptr;  // the production's own, which this one wraps
+    const Production* production = nullptr;
+    DemoCallback startUp = nullptr;  // the demo system's own, which this one wraps
     Transport transport;
     PictureWatcher pictures;
     bool paused = false;
@@ -53,6 +54,8 @@ struct DeveloperMode {
 
 DeveloperMode dev;
 
+platform::SoundStream* soundStream() { return dev.production->soundStream ? *dev.production->soundStream : nullptr; }
+
 std::int64_t realTicks()
 {
     std::int64_t ticks = 0;
@@ -63,9 +66,10 @@ std::int64_t realTicks()
 // The music to the production's time, paused or playing as the production is.
 void followWithMusic()
 {
-    if (!soundStream) return;
-    platform::setSoundStreamPosition(soundStream, dev.transport.seconds() + dev.musicLeadSeconds);
-    platform::pauseSoundStream(soundStream, dev.paused);
+    platform::SoundStream* stream = soundStream();
+    if (!stream) return;
+    platform::setSoundStreamPosition(stream, dev.transport.seconds() + dev.musicLeadSeconds);
+    platform::pauseSoundStream(stream, dev.paused);
 }
 
 void reanchor()
@@ -122,11 +126,12 @@ void developerStartUp(char* title)
     dev.ticksPerSecond = ticksPerSecond > 0 ? double(ticksPerSecond) : 1;
     // Where the music is now that the production's clock starts; the start-up's length for a
     // stream that cannot tell.
-    const double musicPosition = soundStream ? platform::soundStreamPosition(soundStream) : -1;
+    platform::SoundStream* stream = soundStream();
+    const double musicPosition = stream ? platform::soundStreamPosition(stream) : -1;
     dev.musicLeadSeconds = musicPosition >= 0 ? musicPosition : double(realTicks() - before) / dev.ticksPerSecond;
-    if (soundStream) std::printf("(dev) the music leads the picture by %.3f s\n", dev.musicLeadSeconds);
-    dev.transport.begin();
-    dev.pictures.start();
+    if (stream) std::printf("(dev) the music leads the picture by %.3f s\n", dev.musicLeadSeconds);
+    dev.transport.begin(*dev.production);
+    dev.pictures.start(*dev.production);
     reanchor();
     dev.rateTicks = dev.anchorTicks;
 }
@@ -193,26 +198,31 @@ bool takeTransportKey(const platform::Message& message)
 
 void drawOverlay(int windowWidth, int windowHeight)
 {
-    char time[48], state[48], loop[48];
+    char time[48], state[48] = "", loop[48];
     // Frames drawn per second; a paused transport draws none.
     if (dev.paused)
         std::snprintf(time, sizeof time, "TIME %.3f  PAUSED", dev.transport.seconds());
     else
         std::snprintf(time, sizeof time, "TIME %.3f  FPS %.1f", dev.transport.seconds(), dev.framesPerSecond);
-    std::snprintf(state, sizeof state, "MASK %02X", unsigned(production.sceneMask));
+    if (dev.production->describeState) dev.production->describeState(state, sizeof state);
     char start[16] = "-", end[16] = "-";
     if (dev.loopStart) std::snprintf(start, sizeof start, "%.3f", double(*dev.loopStart) / Transport::framesPerSecond);
     if (dev.loopEnd) std::snprintf(end, sizeof end, "%.3f", double(*dev.loopEnd) / Transport::framesPerSecond);
     std::snprintf(loop, sizeof loop, "LOOP [%s %s]%s", start, end,
                   loopSet() || !(dev.loopStart || dev.loopEnd) ? "" : " OFF");
-    const char* const lines[] = {time, state, loop};
-    drawOverlayText(lines, 3, windowWidth, windowHeight);
+    const char* const withState[] = {time, state, loop};
+    const char* const withoutState[] = {time, loop};
+    if (state[0])
+        drawOverlayText(withState, 3, windowWidth, windowHeight);
+    else
+        drawOverlayText(withoutState, 2, windowWidth, windowHeight);
 }
 
 }  // namespace
 
-void enableDeveloperMode(DemoSystem& system)
+void enableDeveloperMode(DemoSystem& system, const Production& production)
 {
+    dev.production = &production;
     dev.startUp = system.startUpCallback;
     system.startUpCallback = developerStartUp;
     system.frameCallback = developerFrame;

@@ -1,5 +1,5 @@
 #pragma once
-// `demo --dev`, the developer mode for demo makers: the production played on the transport
+// `demo --dev`, the developer mode for demo makers: a production played on the transport
 // (transport.h) with keys to pause, step, seek and loop, the music following, an overlay in the
 // window's corner, and the pictures of data/ loaded again when they change on disk. Off unless
 // the entry point switches it on; without it nothing here runs.
@@ -10,6 +10,8 @@
 //   [ / ]  loop from / to the frame on show                \  no loop
 
 class DemoSystem;
+struct Production;
 
-// Wraps the demo system's two callbacks and takes its transport keys; call before `run`.
-void enableDeveloperMode(DemoSystem& system);
+// Wraps the demo system's two callbacks, which run `production`, and takes its transport keys;
+// call before `run`.
+void enableDeveloperMode(DemoSystem& system, const Production& production);

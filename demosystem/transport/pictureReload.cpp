@@ -15,19 +15,18 @@
 #include <set>
 
 #include "demosystem/core/demoSystem.h"
+#include "demosystem/core/production.h"
 #include "demosystem/image/imageLoader.h"
-#include "productions/kelvador/startUp.h"
 
 namespace {
 
-const char* const pictureFolders[] = {"data", "data/text"};
 constexpr std::uint32_t changeEvents = IN_CLOSE_WRITE | IN_MOVED_TO | IN_DELETE | IN_MOVED_FROM;
 
-const PictureFile* pictureAt(const std::string& path)
+std::string folderOf(const char* path)
 {
-    for (const PictureFile& picture : pictureFiles)
-        if (path == picture.path) return &picture;
-    return nullptr;
+    const std::string file = path;
+    const std::size_t slash = file.rfind('/');
+    return slash == std::string::npos ? "." : file.substr(0, slash);
 }
 
 }  // namespace
@@ -37,18 +36,30 @@ PictureWatcher::~PictureWatcher()
     if (descriptor >= 0) close(descriptor);
 }
 
-bool PictureWatcher::start()
+bool PictureWatcher::start(const Production& watched)
 {
+    production = &watched;
     descriptor = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (descriptor < 0) {
         std::printf("(dev) pictures are not watched: %s\n", std::strerror(errno));
         return false;
     }
-    for (unsigned i = 0; i < 2; ++i) {
-        folderWatches[i] = inotify_add_watch(descriptor, pictureFolders[i], changeEvents);
-        if (folderWatches[i] < 0) std::printf("(dev) %s is not watched: %s\n", pictureFolders[i], std::strerror(errno));
+    std::set<std::string> paths;
+    for (std::size_t i = 0; i < watched.pictureCount; ++i)
+        paths.insert(folderOf(watched.pictures[i].path));
+    for (const std::string& path : paths) {
+        const int watch = inotify_add_watch(descriptor, path.c_str(), changeEvents);
+        if (watch < 0) std::printf("(dev) %s is not watched: %s\n", path.c_str(), std::strerror(errno));
+        folders.push_back({path, watch});
     }
     return true;
+}
+
+const PictureFile* PictureWatcher::pictureAt(const std::string& path) const
+{
+    for (std::size_t i = 0; i < production->pictureCount; ++i)
+        if (path == production->pictures[i].path) return &production->pictures[i];
+    return nullptr;
 }
 
 int PictureWatcher::reloadChanged()
@@ -62,18 +73,19 @@ int PictureWatcher::reloadChanged()
         for (ssize_t at = 0; at < length;) {
             const auto* event = reinterpret_cast<const inotify_event*>(events + at);
             at += ssize_t(sizeof(inotify_event) + event->len);
-            for (unsigned i = 0; i < 2; ++i)
-                if (event->wd == folderWatches[i] && event->len > 0)
-                    if (const PictureFile* picture = pictureAt(std::string(pictureFolders[i]) + "/" + event->name))
+            for (const Folder& folder : folders)
+                if (event->wd == folder.watch && event->len > 0)
+                    if (const PictureFile* picture = pictureAt(folder.path + "/" + event->name))
                         changed.insert(picture);
         }
     }
     // A picture whose texture a later one of the table loads again never shows (the last two
     // titles share the default texture): those later ones are loaded again after it, so the
     // texture ends as the start-up leaves it.
+    const PictureFile* const end = production->pictures + production->pictureCount;
     for (const PictureFile* picture : std::set<const PictureFile*>(changed))
-        for (const PictureFile& later : pictureFiles)
-            if (&later > picture && *later.texture == *picture->texture) changed.insert(&later);
+        for (const PictureFile* later = picture + 1; later < end; ++later)
+            if (*later->texture == *picture->texture) changed.insert(later);
 
     for (const PictureFile* picture : changed)  // in the order of the table
         if (!imageLoader->reloadTexture(*picture->texture, picture->path, picture->slot))

@@ -1,10 +1,14 @@
 #pragma once
-// The developer mode's picture reload: the folders of the production's pictures (data/ and
-// data/text/) are watched with inotify, and a picture that changes on disk is loaded again into
+// The developer mode's picture reload: the folders of the production's pictures (for KELVADOR
+// data/ and data/text/) are watched with inotify, and a picture that changes on disk is loaded again into
 // its own texture with the loader's usual console lines. One that cannot be read (saved half,
 // damaged, removed) leaves the texture as it was and says so in one console line.
 
 #include <string>
+#include <vector>
+
+struct PictureFile;
+struct Production;
 
 class PictureWatcher {
 public:
@@ -13,8 +17,9 @@ public:
     PictureWatcher(const PictureWatcher&) = delete;
     PictureWatcher& operator=(const PictureWatcher&) = delete;
 
-    // Starts watching the folders; false, with a console line, when the system refuses.
-    bool start();
+    // Starts watching the folders of the production's pictures; false, with a console line, when
+    // the system refuses.
+    bool start(const Production& production);
 
     // Loads again each picture of the production that changed since the last call, once however
     // many times it changed; never waits. Needs the current OpenGL context. Returns how many
@@ -22,6 +27,13 @@ public:
     int reloadChanged();
 
 private:
+    const PictureFile* pictureAt(const std::string& path) const;
+
+    struct Folder {
+        std::string path;
+        int watch;
+    };
+    const Production* production = nullptr;
     int descriptor = -1;
-    int folderWatches[2] = {-1, -1};  // one per folder of pictureFolders
+    std::vector<Folder> folders;
 };

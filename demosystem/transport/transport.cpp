@@ -4,14 +4,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
-void Transport::begin()
+void Transport::begin(const Production& started)
 {
-    production.lastCount = clock.ticksOf(0);
-    production.counterFrequency = double(clock.ticksPerSecond());
+    production = &started;
+    clock = ExactClock{framesPerSecond, started.seconds};
+    last = clock.lastFrame() - 1;
+    started.setClock(clock.ticksOf(0), double(clock.ticksPerSecond()));
     current = 0;
-    snapshots = {};
-    snapshots[0] = production;
+    snapshots.assign(std::size_t(last / framesPerSecond) + 2, {});
+    keepSnapshot(0);
 }
 
 long Transport::frameAt(double seconds) const { return std::clamp(std::lround(seconds * framesPerSecond), 1L, last); }
@@ -23,14 +26,23 @@ void Transport::show(long frame)
     advanceTo(frame, FrameWork::Draw);
 }
 
+void Transport::keepSnapshot(long second)
+{
+    const auto* state = static_cast<const unsigned char*>(production->state);
+    auto& snapshot = snapshots[std::size_t(second)];
+    if (!snapshot) snapshot.emplace();
+    snapshot->assign(state, state + production->stateSize);
+}
+
 // Going on from where the production is beats a snapshot that lies further back.
 void Transport::restoreNearestSnapshot(long frame)
 {
     for (long second = frame / framesPerSecond; second >= 0; --second) {
         const long snapshotFrame = second * framesPerSecond;
         if (current <= frame && current >= snapshotFrame) return;
-        if (!snapshots[std::size_t(second)]) continue;
-        production = *snapshots[std::size_t(second)];
+        const auto& snapshot = snapshots[std::size_t(second)];
+        if (!snapshot) continue;
+        std::memcpy(production->state, snapshot->data(), snapshot->size());
         current = snapshotFrame;
         return;
     }
@@ -40,7 +52,7 @@ void Transport::advanceTo(long frame, FrameWork lastFrameWork)
 {
     while (current < frame) {
         ++current;
-        runFrame(clock.ticksOf(current), current == frame ? lastFrameWork : FrameWork::AdvanceOnly);
-        if (current % framesPerSecond == 0) snapshots[std::size_t(current / framesPerSecond)] = production;
+        production->runFrame(clock.ticksOf(current), current == frame ? lastFrameWork : FrameWork::AdvanceOnly);
+        if (current % framesPerSecond == 0) keepSnapshot(current / framesPerSecond);
     }
 }

@@ -40,10 +40,16 @@ constexpr Scene sceneTable[] = {
 
 void startClock()
 {
-    platform::readCounter(production.lastCount);
-    std::int64_t ticksPerSecond = 0;
+    std::int64_t now = 0, ticksPerSecond = 0;
+    platform::readCounter(now);
     platform::readCounterFrequency(ticksPerSecond);
-    production.counterFrequency = static_cast<double>(ticksPerSecond);
+    setClock(now, static_cast<double>(ticksPerSecond));
+}
+
+void setClock(std::int64_t now, double ticksPerSecond)
+{
+    production.lastCount = now;
+    production.counterFrequency = ticksPerSecond;
 }
 
 void productionFrame(char*)

@@ -4,15 +4,16 @@
 
 #include <cstdint>
 
+#include "demosystem/core/production.h"
+
 constexpr float productionSeconds = 30.0f;
 
 // Reads the counter and its frequency into the production's state; the last step of the start-up.
 void startClock();
+// Puts the production's clock at the counter reading `now` on a counter of that frequency.
+void setClock(std::int64_t now, double ticksPerSecond);
 
-// How much of a frame runs: all of it, or only what moves the production's state (its clock, the
-// scene steps, the layer marks, the bolt strip's step, the end of a title), drawing nothing. An
-// advanced frame leaves the state exactly as the drawn one would; it is how a seek gets there.
-enum class FrameWork { Draw, AdvanceOnly };
-
-// One frame with the counter reading `now`; `productionFrame` is this with the counter read.
+// One frame with the counter reading `now`; `productionFrame` is this with the counter read. An
+// advanced frame (FrameWork::AdvanceOnly) moves the clock, the scene steps, the layer marks, the
+// bolt strip's step and the end of a title, and draws nothing.
 void runFrame(std::int64_t now, FrameWork work);

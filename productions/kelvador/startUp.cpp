@@ -125,7 +125,7 @@ void productionStartUp(char*)
 {
     if (soundtrackWanted) {
         if (!platform::initSound(mixRateHz, soundChannels, platform::soundKeepPlayingUnfocused)) showSoundError();
-        soundStream = platform::openSoundStream("data/soundtrack.mp3", soundtrackMode, 0);
+        soundStream = platform::openSoundStream(soundtrackPath, soundtrackMode, 0);
         if (!soundStream) showSoundError();
         // Made even without a stream: the sound layer takes a null one and does nothing.
         platform::playSoundStream(platform::soundAnyChannel, soundStream);

@@ -61,7 +61,7 @@ TEST_P(PictureReload, ChangesTheTextureOnlyWithAPictureThatReadsWhole)
     const std::vector<unsigned char> before = textureImage(titleTextures[0]);
 
     PictureWatcher watcher;
-    ASSERT_TRUE(watcher.start());
+    ASSERT_TRUE(watcher.start(kelvador));
     GetParam().make(folder);
     testing::internal::CaptureStdout();
     int reloaded = 0;
@@ -103,7 +103,7 @@ TEST_F(PictureReloadOfASharedTexture, KeepsThePictureTheStartUpLeavesOnTop)
     const std::vector<unsigned char> before = textureImage(0);
 
     PictureWatcher watcher;
-    ASSERT_TRUE(watcher.start());
+    ASSERT_TRUE(watcher.start(kelvador));
     folder.write("data/text/take_that.png", flatPng({10, 200, 30}));
     int reloaded = 0;
     for (const auto deadline = std::chrono::steady_clock::now() + patience;
