@@ -37,18 +37,18 @@
 
 #include "bench/allocCounter.h"
 #include "bench/moment.h"
-#include "core/demoSystem.h"
-#include "image/imageLoader.h"
-#include "platform/events.h"
-#include "platform/sound.h"
-#include "platform/window.h"
-#include "production/bolts.h"
-#include "production/production.h"
-#include "production/productionState.h"
-#include "production/program.h"
-#include "production/scenes.h"
-#include "production/sequencer.h"
-#include "tools/support/drivenClock.h"
+#include "demosystem/capture/drivenClock.h"
+#include "demosystem/core/demoSystem.h"
+#include "demosystem/image/imageLoader.h"
+#include "demosystem/platform/events.h"
+#include "demosystem/platform/sound.h"
+#include "demosystem/platform/window.h"
+#include "demosystem/program/program.h"
+#include "productions/kelvador/bolts.h"
+#include "productions/kelvador/production.h"
+#include "productions/kelvador/productionState.h"
+#include "productions/kelvador/scenes.h"
+#include "productions/kelvador/sequencer.h"
 
 #ifdef DEMO_HAVE_CALLGRIND_H
 #include <valgrind/callgrind.h>
@@ -430,10 +430,10 @@ int main(int argc, char** argv)
     ProgramOptions program;
     program.fullscreen = options.fullscreen ? 1 : 0;
     program.startUp = options.mode == Mode::startUp ? startUpTimed : framesStartUp;
-    DemoSystem& system = assembleProgram(program);
+    DemoSystem& system = assembleProgram(kelvador, program);
     if (options.mode == Mode::frames) {
         boltSeed = 1;
-        drivenClock = DrivenClock{{options.framesPerSecond}};
+        drivenClock = DrivenClock{{options.framesPerSecond, productionSeconds}};
         drivenClock.moveTo(0);
     }
     const int result = runGuarded(system);

@@ -11,13 +11,16 @@
 #include <cstdio>
 #include <vector>
 
-#include "core/demoSystem.h"
-#include "platform/events.h"
-#include "platform/seam.h"
-#include "production/bolts.h"
-#include "production/devOverlay.h"
-#include "production/program.h"
-#include "production/transport.h"
+#include "demosystem/core/demoSystem.h"
+#include "demosystem/platform/events.h"
+#include "demosystem/platform/seam.h"
+#include "demosystem/program/program.h"
+#include "demosystem/transport/devOverlay.h"
+#include "demosystem/transport/transport.h"
+#include "productions/kelvador/bolts.h"
+#include "productions/kelvador/production.h"
+#include "productions/kelvador/productionState.h"
+#include "productions/kelvador/sequencer.h"
 
 namespace {
 
@@ -36,7 +39,7 @@ Transport transport;
 void startUp(char* title)
 {
     productionStartUp(title);
-    transport.begin();
+    transport.begin(kelvador);
 }
 
 void measure(char*)
@@ -65,7 +68,7 @@ void measure(char*)
     // The frames of the whole production only advanced, from its first frame on.
     transport.show(1);
     const ProductionState first = production;
-    const ExactClock clock{Transport::framesPerSecond};
+    const ExactClock clock{Transport::framesPerSecond, productionSeconds};
     start = Clock::now();
     for (long frame = 2; frame <= transport.lastFrame(); ++frame)
         runFrame(clock.ticksOf(frame), FrameWork::AdvanceOnly);
@@ -103,7 +106,7 @@ int main()
 {
     boltSeed = 1;
     platform::seam::keepWindowHidden(true);
-    DemoSystem& system = assembleProgram({640, 480, 0, startUp});
+    DemoSystem& system = assembleProgram(kelvador, {640, 480, 0, startUp});
     system.frameCallback = measure;
     return runGuarded(system);
 }

@@ -1,5 +1,6 @@
 # Installing into a prefix puts every file in its standard place, and the installed command starts
-# the demo from any directory with all of its data.
+# the demo from any directory with all of its data. The installed framework builds a production of
+# its own, found by find_package and by pkg-config alike, which captures a frame.
 . "$(dirname "$0")/lib.sh"
 
 # From a copy of the build folder's install scripts: an install records what it wrote in the
@@ -17,7 +18,7 @@ prefix=$work_dir/prefix
 cmake --install "$install_from" --prefix "$prefix" >/dev/null || fail "the install failed"
 expect_eq "$(cat "$build_dir/install_manifest.txt" 2>/dev/null || echo none)" "$manifest_before" "build/install_manifest.txt"
 [ -s "$install_from/install_manifest.txt" ] || fail "the copy recorded no install"
-for file in bin/demo bin/kelvador bin/demo-capture lib/kelvador/demo-gtk-dialog.so share/kelvador/data/soundtrack.mp3 share/kelvador/data/text/flyby_ever.png \
+for file in bin/demo bin/kelvador bin/demo-capture lib/demosystem/demo-gtk-dialog.so share/kelvador/data/soundtrack.mp3 share/kelvador/data/text/flyby_ever.png \
             share/icons/hicolor/256x256/apps/kelvador.png share/icons/hicolor/48x48/apps/kelvador.png \
             share/icons/hicolor/32x32/apps/kelvador.png share/applications/kelvador.desktop; do
     [ -f "$prefix/$file" ] || fail "not installed: $file"
@@ -39,4 +40,23 @@ demo_wait
 expect_eq "$demo_exit" 0 "exit code after Escape"
 expect_output stdout "(imlo) loading file: data/flyby.jpg"
 expect_no_output stdout "couldnt open"
+# A production of its own against the installed framework, built both ways, each run as the
+# capture tool in an empty data folder: the frame at 1 s is half red, half blue.
+tiny_source=$(cd "$(dirname "$0")/tinyProduction" && pwd)
+cmake -S "$tiny_source" -B "$work_dir/tiny-cmake" -DCMAKE_PREFIX_PATH="$prefix" >"$work_dir/tiny-cmake.log" 2>&1 &&
+    cmake --build "$work_dir/tiny-cmake" >>"$work_dir/tiny-cmake.log" 2>&1 || fail "find_package(DemoSystem) could not build a production: $(tail -20 "$work_dir/tiny-cmake.log")"
+flags=$(PKG_CONFIG_PATH="$prefix/lib/pkgconfig" pkg-config --static --cflags --libs demosystem) || fail "pkg-config does not know demosystem"
+# shellcheck disable=SC2086  # the flags are words
+c++ -std=c++17 -o "$work_dir/tiny-pkg-config" "$tiny_source/tiny.cpp" $flags 2>"$work_dir/tiny-pkg-config.log" ||
+    fail "pkg-config --static could not build a production: $(tail -20 "$work_dir/tiny-pkg-config.log")"
+mkdir -p "$work_dir/tiny-run/data"
+for tiny in "$work_dir/tiny-cmake/tiny" "$work_dir/tiny-pkg-config"; do
+    (cd "$work_dir/tiny-run" && "$tiny" --at 1 frame.png >/dev/null 2>&1) || fail "$tiny could not capture a frame"
+    colour=$(/usr/bin/python3 -c 'import sys; from PIL import Image; print(*Image.open(sys.argv[1]).convert("RGB").getpixel((320, 240)))' \
+        "$work_dir/tiny-run/frame.png") || fail "$tiny wrote no frame"
+    read -r red green blue <<<"$colour"
+    [ "$red" -gt 100 ] && [ "$red" -lt 155 ] && [ "$green" -lt 10 ] && [ "$blue" -gt 100 ] && [ "$blue" -lt 155 ] ||
+        fail "$tiny drew $colour at 1 s, not half red and half blue"
+    rm -f "$work_dir/tiny-run/frame.png"
+done
 echo "install: ok"

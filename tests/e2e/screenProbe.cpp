@@ -26,14 +26,16 @@
 #include <thread>
 #include <vector>
 
-#include "core/demoSystem.h"
-#include "platform/events.h"
-#include "platform/seam.h"
-#include "production/bolts.h"
-#include "production/program.h"
+#include "demosystem/capture/drivenClock.h"
+#include "demosystem/capture/pictureFiles.h"
+#include "demosystem/core/demoSystem.h"
+#include "demosystem/platform/events.h"
+#include "demosystem/platform/seam.h"
+#include "demosystem/program/program.h"
+#include "productions/kelvador/bolts.h"
+#include "productions/kelvador/production.h"
+#include "productions/kelvador/sequencer.h"
 #include "tests/platform/screenWindow.h"
-#include "tools/support/drivenClock.h"
-#include "tools/support/pictureFiles.h"
 
 namespace {
 
@@ -140,7 +142,7 @@ struct Probe {
     std::string readTitle = "(demo) --";
     std::string saveFolder;
 
-    DrivenClock clock{framesPerSecond};
+    DrivenClock clock{framesPerSecond, productionSeconds};
     long frame = 0;         // the frame being finished
     ScreenImage lastFrame;  // the frame hook's buffer of the frame the window shows now
     std::unique_ptr<ScreenWindow> screen;
@@ -256,7 +258,7 @@ int main(int argc, char** argv)
     boltSeed = 1;
     probe.clock.moveTo(0);
     platform::seam::onFrameFinished(frameFinished);
-    const int result = runGuarded(assembleProgram({frameWidth, frameHeight, windowed ? 0 : 1, probeStartUp}));
+    const int result = runGuarded(assembleProgram(kelvador, {frameWidth, frameHeight, windowed ? 0 : 1, probeStartUp}));
     if (result != 0) return result;
     std::printf("%s: %s\n", probe.passed ? "ok" : "WRONG", probe.seen.c_str());
     return probe.passed ? 0 : 1;

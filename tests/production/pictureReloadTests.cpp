@@ -12,13 +12,13 @@
 
 #include <gtest/gtest.h>
 
-#include "core/demoSystem.h"
-#include "platform/seam.h"
-#include "production/pictureReload.h"
-#include "production/production.h"
-#include "production/textures.h"
+#include "demosystem/capture/pictureFiles.h"
+#include "demosystem/core/demoSystem.h"
+#include "demosystem/platform/seam.h"
+#include "demosystem/transport/pictureReload.h"
+#include "productions/kelvador/production.h"
+#include "productions/kelvador/textures.h"
 #include "tests/production/productionFixture.h"
-#include "tools/support/pictureFiles.h"
 
 namespace {
 
@@ -61,7 +61,7 @@ TEST_P(PictureReload, ChangesTheTextureOnlyWithAPictureThatReadsWhole)
     const std::vector<unsigned char> before = textureImage(titleTextures[0]);
 
     PictureWatcher watcher;
-    ASSERT_TRUE(watcher.start());
+    ASSERT_TRUE(watcher.start(kelvador));
     GetParam().make(folder);
     testing::internal::CaptureStdout();
     int reloaded = 0;
@@ -103,7 +103,7 @@ TEST_F(PictureReloadOfASharedTexture, KeepsThePictureTheStartUpLeavesOnTop)
     const std::vector<unsigned char> before = textureImage(0);
 
     PictureWatcher watcher;
-    ASSERT_TRUE(watcher.start());
+    ASSERT_TRUE(watcher.start(kelvador));
     folder.write("data/text/take_that.png", flatPng({10, 200, 30}));
     int reloaded = 0;
     for (const auto deadline = std::chrono::steady_clock::now() + patience;

@@ -9,11 +9,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/demoSystem.h"
-#include "platform/events.h"
-#include "platform/seam.h"
-#include "production/developerMode.h"
-#include "production/program.h"
+#include "demosystem/core/demoSystem.h"
+#include "demosystem/platform/events.h"
+#include "demosystem/platform/seam.h"
+#include "demosystem/program/program.h"
+#include "demosystem/transport/developerMode.h"
+#include "productions/kelvador/production.h"
 #include "tests/platform/screenWindow.h"
 
 namespace {
@@ -71,8 +72,8 @@ void frameFinished(unsigned frameWidth, unsigned frameHeight)
 TEST(Overlay, TheWindowShowsTheOverlayAndTheFrameDoesNot)
 {
     platform::seam::onFrameFinished(frameFinished);
-    DemoSystem& system = assembleProgram({int(width), int(height), 0});
-    enableDeveloperMode(system);
+    DemoSystem& system = assembleProgram(kelvador, {int(width), int(height), 0});
+    enableDeveloperMode(system, kelvador);
     demo = &system;
     testing::internal::CaptureStdout();
     ASSERT_EQ(runGuarded(system), 0);

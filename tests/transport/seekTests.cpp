@@ -13,14 +13,15 @@
 #include <string>
 #include <vector>
 
-#include "core/demoSystem.h"
-#include "image/imageLoader.h"
-#include "platform/events.h"
-#include "platform/seam.h"
-#include "production/bolts.h"
-#include "production/developerMode.h"
-#include "production/program.h"
-#include "production/transport.h"
+#include "demosystem/core/demoSystem.h"
+#include "demosystem/image/imageLoader.h"
+#include "demosystem/platform/events.h"
+#include "demosystem/platform/seam.h"
+#include "demosystem/program/program.h"
+#include "demosystem/transport/developerMode.h"
+#include "demosystem/transport/transport.h"
+#include "productions/kelvador/bolts.h"
+#include "productions/kelvador/production.h"
 #include "tests/support/tempFolder.h"
 
 namespace {
@@ -74,7 +75,7 @@ std::vector<Pixels> shown;
 void startUp(char* title)
 {
     productionStartUp(title);
-    transport.begin();
+    transport.begin(kelvador);
 }
 
 void frame(char*)
@@ -105,8 +106,8 @@ TEST(Seek, EverySeekShowsTheFrameDemoCaptureWritesForThatMoment)
     boltSeed = 1;
     platform::seam::keepWindowHidden(true);
     platform::seam::onFrameFinished(frameFinished);
-    DemoSystem& system = assembleProgram({int(width), int(height), 0, startUp});
-    enableDeveloperMode(system);
+    DemoSystem& system = assembleProgram(kelvador, {int(width), int(height), 0, startUp});
+    enableDeveloperMode(system, kelvador);
     system.frameCallback = frame;  // the script instead of the real-time pace
     testing::internal::CaptureStdout();
     ASSERT_EQ(runGuarded(system), 0);

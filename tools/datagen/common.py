@@ -22,6 +22,11 @@ def outPath(*parts):
     return path
 
 
+def hiresPath(relative):
+    """Where the larger version of data/<name> goes: data/hires/<name>, for render scales above 1."""
+    return outPath("data", "hires", os.path.relpath(relative, "data"))
+
+
 def fontPath(name):
     return os.path.join(FONT_DIR, name)
 
@@ -30,12 +35,29 @@ def rng(seed):
     return np.random.default_rng(seed)
 
 
-def fractalNoise(random, height, width, beta, yScale=1.0, minWavelength=0.0):
+def finer(spectrum, height, width, scale):
+    """The field of a height x width spectrum (rfft2) sampled scale times more
+    densely, by band-limited interpolation: the larger picture's pixels cover
+    each normal pixel's square, so box-averaging them gives the normal field back."""
+    bigHeight, bigWidth = height * scale, width * scale
+    big = np.zeros((bigHeight, bigWidth // 2 + 1), np.complex128)
+    half = height // 2  # the Nyquist row and column are left out
+    big[:half, :width // 2] = spectrum[:half, :width // 2]
+    big[bigHeight - half + 1:, :width // 2] = spectrum[half + 1:, :width // 2]
+    shift = 0.5 / scale - 0.5  # in normal pixels: where the first finer pixel's centre lies
+    fy = np.fft.fftfreq(bigHeight)[:, None] * scale
+    fx = np.fft.rfftfreq(bigWidth)[None, :] * scale
+    big *= np.exp(2j * np.pi * (fy + fx) * shift)
+    return (np.fft.irfft2(big, s=(bigHeight, bigWidth)) * (scale * scale)).astype(np.float32)
+
+
+def fractalNoise(random, height, width, beta, yScale=1.0, minWavelength=0.0, scale=1):
     """Spectral-synthesis noise: white noise shaped by 1/f^beta, normalised to 0..1.
 
     yScale is the number of world units per row: a picture that the screen
     shows stretched or squashed is drawn the other way, so it looks round there.
-    minWavelength (in pixels) cuts off detail finer than that.
+    minWavelength (in pixels) cuts off detail finer than that. The same random
+    numbers make the same field at any scale (pixels per unit).
     """
     white = random.standard_normal((height, width)).astype(np.float32)
     spectrum = np.fft.rfft2(white)
@@ -47,19 +69,24 @@ def fractalNoise(random, height, width, beta, yScale=1.0, minWavelength=0.0):
     shape[0, 0] = 0.0
     if minWavelength > 0:
         shape *= np.exp(-(f * minWavelength) ** 2)
+    if scale != 1:
+        return normalise(finer(spectrum * shape, height, width, scale))
     field = np.fft.irfft2(spectrum * shape, s=(height, width)).astype(np.float32)
     return normalise(field)
 
 
-def bandNoise(random, height, width, wavelength, yScale=1.0):
+def bandNoise(random, height, width, wavelength, yScale=1.0, scale=1):
     """Noise made of features about 'wavelength' world units across, mostly in -1..1
-    (yScale as for fractalNoise)."""
+    (yScale and scale as for fractalNoise)."""
     white = random.standard_normal((height, width)).astype(np.float32)
     fy = np.fft.fftfreq(height)[:, None] / yScale
     fx = np.fft.rfftfreq(width)[None, :]
     f0 = 1.0 / wavelength
     shape = np.exp(-((np.sqrt(fx * fx + fy * fy) - f0) / (0.45 * f0)) ** 2)
-    field = np.fft.irfft2(np.fft.rfft2(white) * shape, s=(height, width)).astype(np.float32)
+    if scale != 1:
+        field = finer(np.fft.rfft2(white) * shape, height, width, scale)
+    else:
+        field = np.fft.irfft2(np.fft.rfft2(white) * shape, s=(height, width)).astype(np.float32)
     return field / (3.0 * field.std())
 
 

@@ -1,5 +1,7 @@
 #!/usr/bin/env python3
-"""Regenerates every data file of the production from fixed seeds.
+"""Regenerates every data file of the production, its larger pictures for
+render scales above 1 (data/hires/) and the example production's data
+(examples/turntable/data/), from fixed seeds.
 
     python3 tools/datagen/generate.py            # everything
     python3 tools/datagen/generate.py titles     # only some kinds
@@ -23,6 +25,7 @@ import landscape  # noqa: E402
 import music  # noqa: E402
 import setup_bitmap  # noqa: E402
 import titles  # noqa: E402
+import turntable  # noqa: E402
 from common import REPO_ROOT  # noqa: E402
 
 KINDS = {
@@ -32,6 +35,7 @@ KINDS = {
     "setup": setup_bitmap.makeSetupBitmap,
     "icons": icons.makeIcons,
     "music": music.makeSoundtrack,
+    "example": turntable.makeTurntable,
 }
 
 
@@ -45,7 +49,7 @@ def main(argv):
         started = time.monotonic()
         paths = KINDS[kind]()
         for path in paths:
-            print("%-8s %-32s %9d bytes" % (kind, os.path.relpath(path, REPO_ROOT), os.path.getsize(path)))
+            print("%-8s %-40s %9d bytes" % (kind, os.path.relpath(path, REPO_ROOT), os.path.getsize(path)))
         print("%-8s done in %.1f s" % (kind, time.monotonic() - started))
     return 0
 

@@ -1,4 +1,5 @@
-"""The glowing light of the quad grid (data/illum.png, 256 x 256 RGB): a six-rayed
+"""The glowing light of the quad grid (data/illum.png, 256 x 256 RGB, and
+data/hires/illum.png, 1024 x 1024): a six-rayed
 star flare in a soft halo.
 
 The grid blends 125 of these by their own colour (result = quad x quad +
@@ -14,9 +15,13 @@ most different (its rays fall half-way between where they were).
 
 import numpy as np
 
-from common import outPath, saveRgbPng, smoothstep
+from common import hiresPath, outPath, saveRgbPng, smoothstep
 
 SIZE = 256
+# The nearest quads (1.2 units across, 2 units from the eye) are 1235 frame
+# pixels across at render scale 4: the picture's four times, 1024, is still
+# magnified there.
+HIRES_SIZE = 1024
 RAYS = 6
 RAY_LENGTH = 0.92  # radius (1 = middle of an edge) at which a ray has tapered away
 RAY_WIDTH = 0.06  # half-width of a ray at its root, same unit
@@ -37,10 +42,10 @@ def starFlare(r, angle):
     return light * (1.0 - smoothstep(0.6, EDGE, r))
 
 
-def makeIllum():
-    centre = (SIZE - 1) / 2.0
-    y, x = np.mgrid[0:SIZE, 0:SIZE].astype(np.float32)
-    r = np.hypot(x - centre, y - centre) / (SIZE / 2.0)
+def drawIllum(size, path):
+    centre = (size - 1) / 2.0
+    y, x = np.mgrid[0:size, 0:size].astype(np.float32)
+    r = np.hypot(x - centre, y - centre) / (size / 2.0)
     f = starFlare(r, np.arctan2(y - centre, x - centre))
     # Icy tint: the hot centre stays white, the halo leans to cyan-blue.
     rgb = np.stack([f ** 1.6, f ** 1.08, f ** 0.85], axis=-1)
@@ -48,6 +53,13 @@ def makeIllum():
     # The layer composite squares the grid's picture on screen; a softer curve
     # here keeps some of the halo visible without greying the black between.
     rgb = rgb ** 0.72
-    path = outPath("data", "illum.png")
     saveRgbPng(rgb, path)
-    return [path]
+
+
+def makeIllum():
+    """The normal picture and the larger one: the flare is a function of the
+    radius, so it is simply drawn on more pixels."""
+    paths = [outPath("data", "illum.png"), hiresPath("data/illum.png")]
+    drawIllum(SIZE, paths[0])
+    drawIllum(HIRES_SIZE, paths[1])
+    return paths

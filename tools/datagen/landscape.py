@@ -1,4 +1,6 @@
-"""The flyby picture (data/flyby.jpg, 1024 x 2048): a landscape seen from above.
+"""The flyby picture (data/flyby.jpg, 1024 x 2048): a landscape seen from above,
+and the same landscape at HIRES_SCALE times the size (data/hires/flyby.jpg)
+for render scales above 1.
 
 The land rises from a coast at the foot of the picture through river plains
 with fields, villages and roads to forested hills and snowy mountains at the
@@ -12,18 +14,31 @@ to come out right after both:
   out in "world" units in which a row is 1.065 / 1.25 units tall.
 - The composite blends the layer onto black by its own colour, which squares
   it; the picture stores the square root of the colours meant to be seen.
+
+Sizes are in world units, so the larger picture is the same land on more
+pixels: its noise fields are the normal ones finely resampled (the same random
+numbers), what is drawn (roads, houses, field edges, furrows, shore lines) is
+drawn again at the finer pixel, and where villages and houses go is decided on
+the normal picture's terrain, so both pictures have them in the same places.
+At render scale 4 the pan shows a normal texel 4 frame pixels wide and 4.26
+screen pixels tall: four times would be 4096 x 8192, 128 MiB of texture (171
+with mipmaps), for a pan that only ever crosses 70% x 75% of the picture.
+Twice is 2048 x 4096, 32 MiB (43 with mipmaps): a texel per pixel at scale 2,
+two pixels per texel at scale 4.
 """
 
 import numpy as np
 from PIL import Image, ImageDraw
 
-from common import bandNoise, fractalNoise, gaussianBlur, normalise, outPath, rng, smoothstep, toBytes
+from common import bandNoise, fractalNoise, gaussianBlur, hiresPath, normalise, outPath, rng, smoothstep, toBytes
 
 WIDTH, HEIGHT = 1024, 2048
 ROW_UNITS = (480 / 320 * 320 / (0.88 * 512)) / (640 / 512)  # world units per picture row, about 0.85
 SUPERSAMPLE = 3          # drawn roads and houses are anti-aliased by this factor
 SEA_LEVEL = 0.30
 JPEG_QUALITY = 90
+HIRES_SCALE = 2
+HIRES_JPEG_QUALITY = 88
 
 FIELD_COLOURS = np.array([
     (0.80, 0.69, 0.38),   # wheat
@@ -40,33 +55,46 @@ FIELD_WEIGHTS = np.array([14, 8, 14, 9, 11, 8, 14, 3, 0.7], np.float64)
 
 
 class Terrain:
-    """Per-pixel world coordinates, the height map and what is derived from it."""
+    """Per-pixel world coordinates, the height map and what is derived from it,
+    at `scale` pixels per world unit across (the normal picture's pixel is one)."""
 
-    def __init__(self, random):
-        rows, cols = np.mgrid[0:HEIGHT, 0:WIDTH].astype(np.float32)
-        self.x = cols
-        self.y = rows * ROW_UNITS
+    def __init__(self, random, scale=1):
+        self.scale = scale
+        rows, cols = np.mgrid[0:HEIGHT * scale, 0:WIDTH * scale].astype(np.float32)
+        # A pixel's centre in normal pixels: the finer pixels tile each normal one.
+        self.x = (cols + 0.5) / scale - 0.5
+        self.y = ((rows + 0.5) / scale - 0.5) * ROW_UNITS
         self.height = self.makeHeight(random)
         self.river, self.riverBank = self.makeRivers(random)
         self.height = self.height - 0.025 * self.riverBank
         gy, gx = np.gradient(self.height)
-        self.gradX = gx
-        self.gradY = gy / ROW_UNITS
+        self.gradX = gx * scale
+        self.gradY = gy * scale / ROW_UNITS
         self.slope = np.hypot(self.gradX, self.gradY) * 400.0
 
+    def noise(self, random, beta, minWavelength=0.0):
+        return fractalNoise(random, HEIGHT, WIDTH, beta, ROW_UNITS, minWavelength, self.scale)
+
+    def band(self, random, wavelength, yScale=ROW_UNITS):
+        return bandNoise(random, HEIGHT, WIDTH, wavelength, yScale, self.scale)
+
+    def above(self):
+        """Height above the sea, 0 at the shore and 1 at the highest peaks."""
+        return (self.height - SEA_LEVEL) / (1.0 - SEA_LEVEL)
+
     def makeHeight(self, random):
-        macro = fractalNoise(random, HEIGHT, WIDTH, 3.6, ROW_UNITS)
+        macro = self.noise(random, 3.6)
         # Rolling hills: octaves of band-limited noise, fine ones weak.
-        hills = sum(bandNoise(random, HEIGHT, WIDTH, wavelength, ROW_UNITS) * (wavelength / 160.0) ** 0.9
+        hills = sum(self.band(random, wavelength) * (wavelength / 160.0) ** 0.9
                     for wavelength in (160.0, 80.0, 40.0, 20.0, 10.0))
         # Mountains: ridged octaves (sharp crests where the noise crosses zero).
-        ridges = sum((1.0 - np.clip(np.abs(bandNoise(random, HEIGHT, WIDTH, wavelength, ROW_UNITS)), 0, 1)) ** 2
+        ridges = sum((1.0 - np.clip(np.abs(self.band(random, wavelength)), 0, 1)) ** 2
                      * (wavelength / 220.0) ** 0.8
                      for wavelength in (220.0, 110.0, 55.0, 27.0, 13.0))
         ridges = normalise(ridges)
         # Mountains at the top, plains in the middle, the coast at the foot,
         # with noise enough to push hills and bays across that slope.
-        rows = np.arange(HEIGHT, dtype=np.float32)
+        rows = (np.arange(HEIGHT * self.scale, dtype=np.float32) + 0.5) / self.scale - 0.5
         profile = np.interp(rows, [0, 480, 900, 1500, HEIGHT], [0.66, 0.54, 0.38, 0.10, -0.20])[:, None]
         above = profile + 0.55 * (macro - 0.5)
         hilliness = 0.015 + 0.06 * smoothstep(0.15, 0.5, above)
@@ -80,16 +108,18 @@ class Terrain:
         # along the rows, so they run from the hills down towards the coast; a
         # second field bends them into meanders. Dividing by the gradient turns
         # the field's value into a distance in pixels.
-        course = bandNoise(random, HEIGHT, WIDTH, 420.0, ROW_UNITS / 3.0)
-        bend = bandNoise(random, HEIGHT, WIDTH, 150.0, ROW_UNITS)
-        field = gaussianBlur(course + 0.07 * bend, 2.0)
+        course = self.band(random, 420.0, ROW_UNITS / 3.0)
+        bend = self.band(random, 150.0)
+        field = gaussianBlur(course + 0.07 * bend, 2.0 * self.scale)
         gy, gx = np.gradient(field)
-        steepness = np.hypot(gx, gy / ROW_UNITS)
+        steepness = np.hypot(gx, gy / ROW_UNITS) * self.scale
         distance = np.abs(field) / np.maximum(steepness, 0.5 * float(np.median(steepness)))
-        above = (self.height - SEA_LEVEL) / (1.0 - SEA_LEVEL)
+        above = self.above()
         lowland = 1.0 - smoothstep(0.36, 0.50, above)
         widthPx = 1.2 + 3.8 * (1.0 - smoothstep(0.0, 0.35, above))
-        water = (1.0 - smoothstep(widthPx - 0.7, widthPx + 0.7, distance)) * smoothstep(0.3, 0.6, lowland)
+        # A river's edge is a pixel's anti-aliasing wide, at any scale.
+        edge = 0.7 / self.scale
+        water = (1.0 - smoothstep(widthPx - edge, widthPx + edge, distance)) * smoothstep(0.3, 0.6, lowland)
         bank = np.exp(-(distance / 26.0) ** 2) * lowland
         return water.astype(np.float32), bank.astype(np.float32)
 
@@ -134,17 +164,17 @@ def fieldPattern(terrain, random, cellSize=46.0):
     return colour.astype(np.float32), edge.astype(np.float32), track
 
 
-def canopy(random, scale):
-    """Tree crowns: bright blobs with dark gaps, about 'scale' pixels across."""
-    crowns = fractalNoise(random, HEIGHT, WIDTH, 0.6, ROW_UNITS, minWavelength=scale)
+def canopy(terrain, random, size):
+    """Tree crowns: bright blobs with dark gaps, about 'size' world units across."""
+    crowns = terrain.noise(random, 0.6, minWavelength=size)
     return smoothstep(0.45, 0.62, crowns)
 
 
 def groundColour(terrain, random):
     h = terrain.height
     above = np.clip((h - SEA_LEVEL) / (1.0 - SEA_LEVEL), 0.0, 1.0)
-    grain = fractalNoise(random, HEIGHT, WIDTH, 1.6, ROW_UNITS)
-    blotch = fractalNoise(random, HEIGHT, WIDTH, 2.6, ROW_UNITS)
+    grain = terrain.noise(random, 1.6)
+    blotch = terrain.noise(random, 2.6)
 
     meadow = np.stack([0.40 + 0.10 * blotch, 0.53 + 0.08 * blotch, 0.24 + 0.04 * grain], -1)
     rock = np.stack([0.47 + 0.12 * grain, 0.44 + 0.10 * grain, 0.40 + 0.09 * grain], -1)
@@ -155,7 +185,7 @@ def groundColour(terrain, random):
     colour = meadow.copy()
     fields, edges, tracks = fieldPattern(terrain, random)
     farmland = (1.0 - smoothstep(0.36, 0.46, above)) * (1.0 - smoothstep(1.2, 2.4, terrain.slope))
-    farmland *= smoothstep(0.33, 0.45, fractalNoise(random, HEIGHT, WIDTH, 3.2, ROW_UNITS))
+    farmland *= smoothstep(0.33, 0.45, terrain.noise(random, 3.2))
     colour = mix(colour, fields, farmland)
     hedge = np.array([0.16, 0.27, 0.11], np.float32) * (0.8 + 0.4 * grain[..., None])
     lane = np.array([0.74, 0.67, 0.52], np.float32)
@@ -163,16 +193,16 @@ def groundColour(terrain, random):
     colour = mix(colour, lane, edges * farmland * tracks * 0.9)
 
     # Forests: patchy in the plains, closed on the hills, thinning at the tree line.
-    woods = fractalNoise(random, HEIGHT, WIDTH, 2.4, ROW_UNITS)
+    woods = terrain.noise(random, 2.4)
     forestLine = 1.0 - smoothstep(0.62, 0.72, above)
     threshold = 0.62 - 0.22 * smoothstep(0.25, 0.5, above)
     forest = smoothstep(threshold, threshold + 0.02, woods) * forestLine
     # Strips of trees along the rivers and single trees dotted over the fields.
-    clumps = fractalNoise(random, HEIGHT, WIDTH, 1.0, ROW_UNITS, minWavelength=4.0)
+    clumps = terrain.noise(random, 1.0, minWavelength=4.0)
     riparian = smoothstep(0.35, 0.7, terrain.riverBank * 1.6) * smoothstep(0.45, 0.6, clumps)
     scattered = smoothstep(0.72, 0.80, clumps) * (1.0 - smoothstep(0.2, 0.4, above))
     forest = np.maximum(forest, np.maximum(riparian, scattered) * forestLine)
-    crowns = canopy(random, 3.0)
+    crowns = canopy(terrain, random, 3.0)
     conifer = smoothstep(0.40, 0.60, above)
     forestDark = mix(np.array([0.10, 0.22, 0.08], np.float32), np.array([0.07, 0.16, 0.10], np.float32), conifer)
     forestLight = mix(np.array([0.24, 0.40, 0.14], np.float32), np.array([0.15, 0.28, 0.15], np.float32), conifer)
@@ -211,7 +241,7 @@ def shade(terrain, colour, relief=420.0):
 
 def waterColour(terrain, random, colour):
     depth = np.clip((SEA_LEVEL - terrain.height) / 0.18, 0.0, 1.0)
-    ripple = fractalNoise(random, HEIGHT, WIDTH, 1.2, ROW_UNITS, minWavelength=2.0)
+    ripple = terrain.noise(random, 1.2, minWavelength=2.0)
     shallow = np.array([0.22, 0.58, 0.62], np.float32)
     deep = np.array([0.03, 0.15, 0.31], np.float32)
     sea = mix(shallow, deep, np.sqrt(depth)) * (0.94 + 0.12 * ripple[..., None])
@@ -237,14 +267,15 @@ def catmullRom(points, samplesPerSegment=24):
     return np.vstack(out)
 
 
-def toCanvas(points):
+def toCanvas(points, scale):
     """World points to supersampled picture coordinates."""
     p = np.asarray(points, np.float64)
-    return [(float(px) * SUPERSAMPLE, float(py) / ROW_UNITS * SUPERSAMPLE) for px, py in p]
+    return [(float(px) * SUPERSAMPLE * scale, float(py) / ROW_UNITS * SUPERSAMPLE * scale) for px, py in p]
 
 
 def pickSites(terrain, random, count, lowAbove, highAbove, minSpacing):
-    above = (terrain.height - SEA_LEVEL) / (1.0 - SEA_LEVEL)
+    """Village centres, decided on the normal picture's terrain."""
+    above = terrain.above()
     sites = []
     for _ in range(4000):
         if len(sites) == count:
@@ -261,7 +292,8 @@ def pickSites(terrain, random, count, lowAbove, highAbove, minSpacing):
 
 def drawRoads(terrain, random, towns):
     """Roads join the villages from the foot of the picture to the hills."""
-    size = (WIDTH * SUPERSAMPLE, HEIGHT * SUPERSAMPLE)
+    scale = terrain.scale
+    size = (WIDTH * SUPERSAMPLE * scale, HEIGHT * SUPERSAMPLE * scale)
     asphalt = Image.new("L", size, 0)
     verge = Image.new("L", size, 0)
     drawA, drawV = ImageDraw.Draw(asphalt), ImageDraw.Draw(verge)
@@ -279,32 +311,34 @@ def drawRoads(terrain, random, towns):
                 wiggled.append((a[0] + (b[0] - a[0]) * f + random.uniform(-35, 35),
                                 a[1] + (b[1] - a[1]) * f + random.uniform(-35, 35)))
             wiggled.append(b)
-        path = toCanvas(catmullRom(wiggled))
-        widthPx = (3.2 if index == 0 else 2.2) * SUPERSAMPLE
-        drawV.line(path, fill=255, width=int(widthPx + 2.5 * SUPERSAMPLE), joint="curve")
+        path = toCanvas(catmullRom(wiggled), scale)
+        widthPx = (3.2 if index == 0 else 2.2) * SUPERSAMPLE * scale
+        drawV.line(path, fill=255, width=int(widthPx + 2.5 * SUPERSAMPLE * scale), joint="curve")
         drawA.line(path, fill=255, width=int(widthPx), joint="curve")
-    shrink = (WIDTH, HEIGHT)
+    shrink = (WIDTH * scale, HEIGHT * scale)
     road = np.asarray(asphalt.resize(shrink, Image.BOX), np.float32) / 255.0
     side = np.asarray(verge.resize(shrink, Image.BOX), np.float32) / 255.0
-    above = (terrain.height - SEA_LEVEL) / (1.0 - SEA_LEVEL)
+    above = terrain.above()
     keep = smoothstep(0.0, 0.02, above) * (1.0 - smoothstep(0.55, 0.62, above))
     return road * keep, side * keep
 
 
-def drawVillages(terrain, random, towns):
-    """Houses around each village centre and scattered farmsteads, with shadows."""
-    size = (WIDTH * SUPERSAMPLE, HEIGHT * SUPERSAMPLE)
+def drawVillages(terrain, decided, random, towns):
+    """Houses around each village centre and scattered farmsteads, with shadows;
+    which houses stand is decided on the normal picture's terrain."""
+    scale = terrain.scale
+    size = (WIDTH * SUPERSAMPLE * scale, HEIGHT * SUPERSAMPLE * scale)
     layer = Image.new("RGBA", size, (0, 0, 0, 0))
     shadow = Image.new("L", size, 0)
     ground = Image.new("L", size, 0)
     draw, drawShadow, drawGround = ImageDraw.Draw(layer), ImageDraw.Draw(shadow), ImageDraw.Draw(ground)
-    above = (terrain.height - SEA_LEVEL) / (1.0 - SEA_LEVEL)
+    above = decided.above()
     roofs = [(0.66, 0.27, 0.18), (0.72, 0.36, 0.22), (0.55, 0.24, 0.20), (0.50, 0.50, 0.52), (0.38, 0.40, 0.44),
              (0.80, 0.55, 0.35)]
     houses = []
     for wx, wy in towns:
         radius = random.uniform(45, 70)
-        drawGround.ellipse([c * SUPERSAMPLE for c in (wx - radius, (wy - radius) / ROW_UNITS,
+        drawGround.ellipse([c * SUPERSAMPLE * scale for c in (wx - radius, (wy - radius) / ROW_UNITS,
                                                       wx + radius, (wy + radius) / ROW_UNITS)], fill=150)
         for _ in range(int(radius * 1.3)):
             r = radius * np.sqrt(random.uniform(0.0, 1.0))
@@ -321,32 +355,35 @@ def drawVillages(terrain, random, towns):
         row, col = int(wy / ROW_UNITS), int(wx)
         if not (0 <= row < HEIGHT and 0 <= col < WIDTH):
             continue
-        if not (0.015 < above[row, col] < 0.5) or terrain.river[row, col] > 0.05 or terrain.slope[row, col] > 2.0:
+        if not (0.015 < above[row, col] < 0.5) or decided.river[row, col] > 0.05 or decided.slope[row, col] > 2.0:
             continue
         u = np.array([np.cos(a), np.sin(a)]) * length / 2
         v = np.array([-np.sin(a), np.cos(a)]) * depth / 2
         centre = np.array([wx, wy])
         corners = [centre - u - v, centre + u - v, centre + u + v, centre - u + v]
-        drawShadow.polygon(toCanvas([c + np.array([2.2, 2.6]) for c in corners]), fill=170)
+        drawShadow.polygon(toCanvas([c + np.array([2.2, 2.6]) for c in corners], scale), fill=170)
         roof = np.array(roofs[int(random.integers(len(roofs)))])
         light = tuple(int(c * 255) for c in np.clip(roof * 1.18, 0, 1)) + (255,)
         dark = tuple(int(c * 255) for c in roof * 0.78) + (255,)
         # A pitched roof: the half facing the light is brighter.
-        draw.polygon(toCanvas([corners[0], corners[1], centre + u, centre - u]), fill=light)
-        draw.polygon(toCanvas([centre - u, centre + u, corners[2], corners[3]]), fill=dark)
-    shrink = (WIDTH, HEIGHT)
+        draw.polygon(toCanvas([corners[0], corners[1], centre + u, centre - u], scale), fill=light)
+        draw.polygon(toCanvas([centre - u, centre + u, corners[2], corners[3]], scale), fill=dark)
+    shrink = (WIDTH * scale, HEIGHT * scale)
     rgba = np.asarray(layer.resize(shrink, Image.BOX), np.float32) / 255.0
     shadowMask = np.asarray(shadow.resize(shrink, Image.BOX), np.float32) / 255.0
-    groundMask = gaussianBlur(np.asarray(ground.resize(shrink, Image.BOX), np.float32) / 255.0, 6.0)
+    groundMask = gaussianBlur(np.asarray(ground.resize(shrink, Image.BOX), np.float32) / 255.0, 6.0 * scale)
     return rgba, shadowMask, groundMask
 
 
-def makeFlyby():
+def paint(scale, decided=None):
+    """The picture's colours at `scale` pixels per world unit, and its terrain;
+    `decided` is the terrain that places villages and houses (its own if none)."""
     random = rng(0x5EA1A4D)
-    terrain = Terrain(random)
+    terrain = Terrain(random, scale)
+    decided = decided or terrain
     colour, forest = groundColour(terrain, random)
-    towns = pickSites(terrain, random, 7, 0.04, 0.30, 300.0)
-    houses, houseShadow, settled = drawVillages(terrain, random, towns)
+    towns = pickSites(decided, random, 7, 0.04, 0.30, 300.0)
+    houses, houseShadow, settled = drawVillages(terrain, decided, random, towns)
     colour = mix(colour, np.array([0.52, 0.52, 0.44], np.float32) * (0.9 + 0.2 * colour), 0.45 * settled)
     road, verge = drawRoads(terrain, random, towns)
     colour = mix(colour, np.array([0.78, 0.74, 0.64], np.float32), verge * (1.0 - road))
@@ -356,14 +393,25 @@ def makeFlyby():
     # Bridges: the road drawn again over the rivers, on a paler deck.
     colour = mix(colour, np.array([0.55, 0.53, 0.50], np.float32), road * terrain.river)
     # Trees stand up: crowns cast a soft shadow towards the lower right.
-    forestShadow = np.roll(np.roll(gaussianBlur(forest, 1.5), 2, axis=1), 1, axis=0)
+    forestShadow = np.roll(np.roll(gaussianBlur(forest, 1.5 * scale), 2 * scale, axis=1), scale, axis=0)
     colour *= (1.0 - 0.25 * np.clip(forestShadow - forest, 0, 1))[..., None]
     colour *= (1.0 - 0.45 * houseShadow * (1.0 - houses[..., 3]))[..., None]
     # Pillow resizes RGBA with premultiplied alpha and hands back straight colour.
     colour = mix(colour, houses[..., :3], houses[..., 3])
     # Lift the mid-tones a little (the shading leaves the land rather dark),
     # then undo in advance the squaring of the layer composite.
-    colour = np.clip(colour, 0.0, 1.0) ** (0.92 * 0.5)
-    path = outPath("data", "flyby.jpg")
-    Image.fromarray(toBytes(colour), "RGB").save(path, quality=JPEG_QUALITY, optimize=True, progressive=False)
-    return [path]
+    return np.clip(colour, 0.0, 1.0) ** (0.92 * 0.5), terrain
+
+
+def saveJpeg(colour, path, quality):
+    Image.fromarray(toBytes(colour), "RGB").save(path, quality=quality, optimize=True, progressive=False)
+
+
+def makeFlyby():
+    paths = [outPath("data", "flyby.jpg"), hiresPath("data/flyby.jpg")]
+    colour, terrain = paint(1)
+    saveJpeg(colour, paths[0], JPEG_QUALITY)
+    del colour
+    colour, _ = paint(HIRES_SCALE, terrain)
+    saveJpeg(colour, paths[1], HIRES_JPEG_QUALITY)
+    return paths

@@ -1,0 +1,51 @@
+// KELVADOR as it is handed to the demo system; see production.h.
+
+#include "productions/kelvador/production.h"
+
+#include <cstdio>
+#include <type_traits>
+
+#include "productions/kelvador/bolts.h"
+#include "productions/kelvador/productionState.h"
+#include "productions/kelvador/sequencer.h"
+#include "productions/kelvador/startUp.h"
+
+extern "C" const unsigned char windowIconPng[];  // icons/icon-48.png, compiled in
+extern "C" const unsigned windowIconPng_size;
+
+static_assert(std::is_trivially_copyable_v<ProductionState>, "the transport snapshots the record by copying its bytes");
+
+namespace {
+
+// The overlay's line: which scenes run, the whole timeline in one number.
+void describeState(char* line, std::size_t size)
+{
+    std::snprintf(line, size, "MASK %02X", unsigned(production.sceneMask));
+}
+
+void seedBolts(std::uint32_t value) { boltSeed = value; }
+
+}  // namespace
+
+const Production kelvador = [] {
+    Production handed;
+    handed.startUp = productionStartUp;
+    handed.frame = productionFrame;
+    handed.runFrame = runFrame;
+    handed.setClock = setClock;
+    handed.seconds = productionSeconds;
+    handed.state = &production;
+    handed.stateSize = sizeof production;
+    handed.pictures = pictureFiles;
+    handed.pictureCount = pictureFileCount;
+    handed.soundtrackPath = soundtrackPath;
+    handed.soundStream = &soundStream;
+    handed.soundWanted = &soundtrackWanted;
+    handed.windowClass = "kelvador";
+    handed.iconPng = windowIconPng;
+    handed.iconPngSize = windowIconPng_size;
+    handed.dataFolderHint = " (scripts/run in the sources), or run the installed `kelvador` command";
+    handed.describeState = describeState;
+    handed.seed = seedBolts;
+    return handed;
+}();
