@@ -3,8 +3,8 @@
 // like what the production loads there (a photo-like flyby with edges and grain, title cards of
 // soft-edged lettering on transparency, a smooth light map), written through libjpeg, the shared
 // picture writers (PNG, BMP) and by hand (TGA). Throughput counts the bytes of decoded pixels.
-#include "image/imageLoader.h"
-#include "tools/support/pictureFiles.h"
+#include "demosystem/capture/pictureFiles.h"
+#include "demosystem/image/imageLoader.h"
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>

@@ -16,9 +16,9 @@
 #include <ctime>
 
 #include "bench/moment.h"
-#include "platform/events.h"
-#include "platform/seam.h"
-#include "platform/window.h"
+#include "demosystem/platform/events.h"
+#include "demosystem/platform/seam.h"
+#include "demosystem/platform/window.h"
 
 extern "C" void* __real_SDL_GL_GetProcAddress(const char* name);
 

@@ -11,13 +11,13 @@
 #include <cstdio>
 #include <vector>
 
-#include "core/demoSystem.h"
-#include "platform/events.h"
-#include "platform/seam.h"
-#include "production/bolts.h"
-#include "production/devOverlay.h"
-#include "production/program.h"
-#include "production/transport.h"
+#include "demosystem/core/demoSystem.h"
+#include "demosystem/platform/events.h"
+#include "demosystem/platform/seam.h"
+#include "demosystem/transport/devOverlay.h"
+#include "demosystem/transport/transport.h"
+#include "productions/kelvador/bolts.h"
+#include "productions/kelvador/program.h"
 
 namespace {
 

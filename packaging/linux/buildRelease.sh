@@ -24,7 +24,7 @@ cmake -S /src -B $build -DCMAKE_BUILD_TYPE=Release -DDEMO_TESTS=OFF -DDEMO_BENCH
   -DCMAKE_PREFIX_PATH=/opt/bookworm -DOpenGL_GL_PREFERENCE=LEGACY -DCMAKE_BUILD_WITH_INSTALL_RPATH=ON -DCMAKE_INSTALL_RPATH='$ORIGIN/lib' \
   -DCMAKE_EXE_LINKER_FLAGS='-static-libstdc++ -static-libgcc' \
   -DCMAKE_MODULE_LINKER_FLAGS='-static-libstdc++ -static-libgcc' >/dev/null
-cmake --build $build -j "$(nproc)" --target demo demo-capture demo_gtk_dialog
+cmake --build $build -j "$(nproc)" --target demo demo-capture demosystem_gtk_dialog
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' $build/CMakeCache.txt)
 
 folder=$build/kelvador

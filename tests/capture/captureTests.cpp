@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "image/imageLoader.h"
+#include "demosystem/image/imageLoader.h"
 #include "tests/support/tempFolder.h"
 
 namespace {

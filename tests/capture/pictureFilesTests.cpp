@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "image/imageLoader.h"
+#include "demosystem/capture/pictureFiles.h"
+#include "demosystem/image/imageLoader.h"
 #include "tests/support/tempFolder.h"
-#include "tools/support/pictureFiles.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <tuple>
 #include <vector>
 
+#include "demosystem/capture/videoEncoder.h"
 #include "tests/support/tempFolder.h"
-#include "tools/capture/videoEncoder.h"
 
 namespace {
 

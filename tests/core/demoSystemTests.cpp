@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "core/demoSystem.h"
-#include "platform/events.h"
-#include "platform/seam.h"
+#include "demosystem/core/demoSystem.h"
+#include "demosystem/platform/events.h"
+#include "demosystem/platform/seam.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/frameTimer.h"
-#include "platform/seam.h"
+#include "demosystem/core/frameTimer.h"
+#include "demosystem/platform/seam.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "core/demoSystem.h"
-#include "core/setupDialog.h"
-#include "platform/dialogSeam.h"
-#include "platform/events.h"
-#include "platform/seam.h"
+#include "demosystem/core/demoSystem.h"
+#include "demosystem/core/setupDialog.h"
+#include "demosystem/platform/dialogSeam.h"
+#include "demosystem/platform/events.h"
+#include "demosystem/platform/seam.h"
 
 namespace {
 

@@ -26,14 +26,14 @@
 #include <thread>
 #include <vector>
 
-#include "core/demoSystem.h"
-#include "platform/events.h"
-#include "platform/seam.h"
-#include "production/bolts.h"
-#include "production/program.h"
+#include "demosystem/capture/drivenClock.h"
+#include "demosystem/capture/pictureFiles.h"
+#include "demosystem/core/demoSystem.h"
+#include "demosystem/platform/events.h"
+#include "demosystem/platform/seam.h"
+#include "productions/kelvador/bolts.h"
+#include "productions/kelvador/program.h"
 #include "tests/platform/screenWindow.h"
-#include "tools/support/drivenClock.h"
-#include "tools/support/pictureFiles.h"
 
 namespace {
 

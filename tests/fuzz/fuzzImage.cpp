@@ -1,8 +1,8 @@
 // The shared half of the image fuzz targets; see fuzzImage.h.
 #include "tests/fuzz/fuzzImage.h"
 
-#include "image/imageLoader.h"
-#include "image/jpegErrors.h"
+#include "demosystem/image/imageLoader.h"
+#include "demosystem/image/jpegErrors.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -2,7 +2,7 @@
 // OBJ file, the rest the MTL file "in.mtl" beside it. After every load the object must hold what
 // the renderer relies on (or nothing at all); every array is walked so that the sanitizers see
 // any short one.
-#include "object3d/objReader.h"
+#include "demosystem/object3d/objReader.h"
 
 #include <cmath>
 #include <cstddef>

@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "production/bolts.h"
+#include "productions/kelvador/bolts.h"
 #include "tests/golden/moments.h"
 #include "tests/golden/picture.h"
 

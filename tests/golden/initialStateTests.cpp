@@ -18,12 +18,12 @@
 #include <string>
 #include <vector>
 
-#include "core/demoSystem.h"
-#include "image/imageLoader.h"
-#include "object3d/object3d.h"
-#include "platform/events.h"
-#include "platform/seam.h"
-#include "production/production.h"
+#include "demosystem/core/demoSystem.h"
+#include "demosystem/image/imageLoader.h"
+#include "demosystem/object3d/object3d.h"
+#include "demosystem/platform/events.h"
+#include "demosystem/platform/seam.h"
+#include "productions/kelvador/production.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // The line is written at exit, so a load that ends the process (a fatal JPEG error) still
 // reports its cost; the texture's size is then -1 -1. The loader's own console lines go to
 // standard output as usual. Exit status: the process's, 2 without an OpenGL context.
-#include "image/imageLoader.h"
+#include "demosystem/image/imageLoader.h"
 #include "tests/support/glTestContext.h"
 
 #include <sys/resource.h>

@@ -1,6 +1,6 @@
 // The upload into real OpenGL textures (Mesa under a virtual X server): what each kind of file
 // leaves in its texture, the filters, the unpack alignment, untouched textures, loadTextures.
-#include "image/imageLoader.h"
+#include "demosystem/image/imageLoader.h"
 #include "tests/image/imageFiles.h"
 #include "tests/support/glTestContext.h"
 

@@ -1,7 +1,7 @@
 // The OBJ/MTL reader: what a valid file puts into every field the renderer reads, how material
 // values become bytes, and the refusals and fallbacks for damaged files. Also the MeshObject's
 // state after construction.
-#include "object3d/objReader.h"
+#include "demosystem/object3d/objReader.h"
 #include "tests/object3d/objTestFiles.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The capturing load of objTestFiles.h.
 #include "tests/object3d/objTestFiles.h"
 
-#include "object3d/objReader.h"
+#include "demosystem/object3d/objReader.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // OBJ and MTL text for the 3D object tests, written by the tests themselves into a temporary
 // folder, and a way to load it into an object while keeping the reader's console lines.
 
-#include "object3d/object3d.h"
+#include "demosystem/object3d/object3d.h"
 
 #include <string>
 

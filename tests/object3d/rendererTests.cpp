@@ -4,7 +4,7 @@
 //
 // The projection maps one unit to one pixel of the 64 × 64 frame, so a coordinate c + 0.5 is
 // the centre of pixel c.
-#include "object3d/objReader.h"
+#include "demosystem/object3d/objReader.h"
 #include "tests/object3d/objTestFiles.h"
 #include "tests/support/glTestContext.h"
 

@@ -7,9 +7,9 @@
 #include <iterator>
 #include <string>
 
-#include "platform/dialog.h"
-#include "platform/dialogSeam.h"
-#include "platform/events.h"
+#include "demosystem/platform/dialog.h"
+#include "demosystem/platform/dialogSeam.h"
+#include "demosystem/platform/events.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/events.h"
-#include "platform/seam.h"
+#include "demosystem/platform/events.h"
+#include "demosystem/platform/seam.h"
 
 namespace {
 

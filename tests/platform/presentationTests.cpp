@@ -13,9 +13,9 @@
 #include <string>
 #include <thread>
 
-#include "platform/events.h"
-#include "platform/seam.h"
-#include "platform/window.h"
+#include "demosystem/platform/events.h"
+#include "demosystem/platform/seam.h"
+#include "demosystem/platform/window.h"
 #include "tests/platform/screenWindow.h"
 
 namespace {

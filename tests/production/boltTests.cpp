@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "production/bolts.h"
-#include "production/textures.h"
+#include "productions/kelvador/bolts.h"
+#include "productions/kelvador/textures.h"
 #include "tests/production/productionFixture.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "production/compositor.h"
+#include "productions/kelvador/compositor.h"
 
 namespace {
 

@@ -12,13 +12,13 @@
 
 #include <gtest/gtest.h>
 
-#include "core/demoSystem.h"
-#include "platform/seam.h"
-#include "production/pictureReload.h"
-#include "production/production.h"
-#include "production/textures.h"
+#include "demosystem/capture/pictureFiles.h"
+#include "demosystem/core/demoSystem.h"
+#include "demosystem/platform/seam.h"
+#include "demosystem/transport/pictureReload.h"
+#include "productions/kelvador/production.h"
+#include "productions/kelvador/textures.h"
 #include "tests/production/productionFixture.h"
-#include "tools/support/pictureFiles.h"
 
 namespace {
 

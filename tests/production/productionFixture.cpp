@@ -8,17 +8,17 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "core/demoSystem.h"
-#include "image/imageLoader.h"
-#include "platform/events.h"
-#include "platform/seam.h"
-#include "platform/sound.h"
-#include "production/bolts.h"
-#include "production/production.h"
-#include "production/productionState.h"
-#include "production/sequencer.h"
-#include "production/textures.h"
-#include "tools/support/pictureFiles.h"
+#include "demosystem/capture/pictureFiles.h"
+#include "demosystem/core/demoSystem.h"
+#include "demosystem/image/imageLoader.h"
+#include "demosystem/platform/events.h"
+#include "demosystem/platform/seam.h"
+#include "demosystem/platform/sound.h"
+#include "productions/kelvador/bolts.h"
+#include "productions/kelvador/production.h"
+#include "productions/kelvador/productionState.h"
+#include "productions/kelvador/sequencer.h"
+#include "productions/kelvador/textures.h"
 
 namespace {
 

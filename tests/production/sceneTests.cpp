@@ -10,13 +10,13 @@
 
 #include <gtest/gtest.h>
 
-#include "core/demoSystem.h"
-#include "object3d/object3d.h"
-#include "platform/seam.h"
-#include "production/bolts.h"
-#include "production/productionState.h"
-#include "production/scenes.h"
-#include "production/textures.h"
+#include "demosystem/core/demoSystem.h"
+#include "demosystem/object3d/object3d.h"
+#include "demosystem/platform/seam.h"
+#include "productions/kelvador/bolts.h"
+#include "productions/kelvador/productionState.h"
+#include "productions/kelvador/scenes.h"
+#include "productions/kelvador/textures.h"
 #include "tests/production/productionFixture.h"
 
 namespace {

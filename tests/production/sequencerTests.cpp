@@ -10,14 +10,14 @@
 
 #include <gtest/gtest.h>
 
-#include "core/demoSystem.h"
-#include "object3d/object3d.h"
-#include "platform/events.h"
-#include "production/compositor.h"
-#include "production/production.h"
-#include "production/productionState.h"
-#include "production/scenes.h"
-#include "production/textures.h"
+#include "demosystem/core/demoSystem.h"
+#include "demosystem/object3d/object3d.h"
+#include "demosystem/platform/events.h"
+#include "productions/kelvador/compositor.h"
+#include "productions/kelvador/production.h"
+#include "productions/kelvador/productionState.h"
+#include "productions/kelvador/scenes.h"
+#include "productions/kelvador/textures.h"
 #include "tests/production/productionFixture.h"
 
 namespace {

@@ -6,13 +6,13 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/messageBox.h"
-#include "platform/seam.h"
-#include "platform/sound.h"
-#include "production/production.h"
-#include "production/productionState.h"
-#include "production/scenes.h"
-#include "production/startUp.h"
+#include "demosystem/platform/messageBox.h"
+#include "demosystem/platform/seam.h"
+#include "demosystem/platform/sound.h"
+#include "productions/kelvador/production.h"
+#include "productions/kelvador/productionState.h"
+#include "productions/kelvador/scenes.h"
+#include "productions/kelvador/startUp.h"
 #include "tests/production/productionFixture.h"
 
 namespace {

@@ -7,13 +7,13 @@
 
 #include <gtest/gtest.h>
 
-#include "core/demoSystem.h"
-#include "image/imageLoader.h"
-#include "platform/seam.h"
-#include "production/production.h"
-#include "production/productionState.h"
-#include "production/scenes.h"
-#include "production/textures.h"
+#include "demosystem/core/demoSystem.h"
+#include "demosystem/image/imageLoader.h"
+#include "demosystem/platform/seam.h"
+#include "productions/kelvador/production.h"
+#include "productions/kelvador/productionState.h"
+#include "productions/kelvador/scenes.h"
+#include "productions/kelvador/textures.h"
 #include "tests/production/productionFixture.h"
 
 namespace {

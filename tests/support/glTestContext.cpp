@@ -2,8 +2,8 @@
 
 #include "tests/support/glTestContext.h"
 
-#include "platform/seam.h"
-#include "platform/window.h"
+#include "demosystem/platform/seam.h"
+#include "demosystem/platform/window.h"
 
 namespace {
 platform::Window* window = nullptr;

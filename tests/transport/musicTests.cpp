@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sound.h"
+#include "demosystem/platform/sound.h"
 #include "tests/support/tempFolder.h"
 
 namespace {

@@ -9,11 +9,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/demoSystem.h"
-#include "platform/events.h"
-#include "platform/seam.h"
-#include "production/developerMode.h"
-#include "production/program.h"
+#include "demosystem/core/demoSystem.h"
+#include "demosystem/platform/events.h"
+#include "demosystem/platform/seam.h"
+#include "demosystem/transport/developerMode.h"
+#include "productions/kelvador/program.h"
 #include "tests/platform/screenWindow.h"
 
 namespace {

@@ -13,14 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "core/demoSystem.h"
-#include "image/imageLoader.h"
-#include "platform/events.h"
-#include "platform/seam.h"
-#include "production/bolts.h"
-#include "production/developerMode.h"
-#include "production/program.h"
-#include "production/transport.h"
+#include "demosystem/core/demoSystem.h"
+#include "demosystem/image/imageLoader.h"
+#include "demosystem/platform/events.h"
+#include "demosystem/platform/seam.h"
+#include "demosystem/transport/developerMode.h"
+#include "demosystem/transport/transport.h"
+#include "productions/kelvador/bolts.h"
+#include "productions/kelvador/program.h"
 #include "tests/support/tempFolder.h"
 
 namespace {

@@ -31,7 +31,7 @@ from music import HIT_BAR, at  # noqa: E402
 TITLES = ["data/kelvador.png", "data/credits.png"] + [
     "data/text/%s.png" % name
     for name in ("get_ready", "for_a", "world", "premiere", "behold", "first_2d", "take_that", "flyby_ever")]
-ICONS = ["resources/icon-256.png", "resources/icon-48.png", "resources/icon-32.png"]
+ICONS = ["productions/kelvador/icons/icon-256.png", "productions/kelvador/icons/icon-48.png", "productions/kelvador/icons/icon-32.png"]
 # Share of the glow's light that lands elsewhere after a quarter turn: 0 for a
 # round glow, whose turn nobody can see.
 MIN_QUARTER_TURN_CHANGE = 0.15
@@ -138,7 +138,7 @@ def checkJpeg():
 
 
 def checkBitmap():
-    relative = "resources/setup.bmp"
+    relative = "demosystem/resources/setup.bmp"
     begin(relative)
     data = read(relative)
     magic, fileSize, _, _, offset = struct.unpack("<2sIHHI", data[:14])

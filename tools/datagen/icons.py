@@ -1,4 +1,4 @@
-"""The demo's desktop icon (resources/icon-256.png, -48, -32): a dark rounded
+"""The demo's desktop icon (productions/kelvador/icons/icon-256.png, -48, -32): a dark rounded
 tile with a tilted grid of glowing cyan quads, as in the demo's first scene,
 and an orange K in front. Painted once at 1024 px and scaled down, so the
 small sizes stay smooth.
@@ -66,7 +66,7 @@ def makeIcons():
     master = Image.fromarray(paintIcon(), "RGBA")
     paths = []
     for size in SIZES:
-        path = outPath("resources", "icon-%d.png" % size)
+        path = outPath("productions", "kelvador", "icons", "icon-%d.png" % size)
         master.resize((size, size), Image.LANCZOS).save(path, optimize=True)
         paths.append(path)
     return paths

@@ -1,4 +1,4 @@
-"""The setup dialog's picture (resources/setup.bmp): 358 x 165, 16-bit 5-6-5.
+"""The setup dialog's picture (demosystem/resources/setup.bmp): 358 x 165, 16-bit 5-6-5.
 
 Soft orange flames and light ribbons with the group name faintly behind them.
 Written by hand because Pillow cannot write BI_BITFIELDS bitmaps: a 14-byte
@@ -79,7 +79,7 @@ def bitfieldsBmp(pixels565):
 
 
 def makeSetupBitmap():
-    path = outPath("resources", "setup.bmp")
+    path = outPath("demosystem", "resources", "setup.bmp")
     with open(path, "wb") as f:
         f.write(bitfieldsBmp(to565(painting())))
     return [path]

@@ -2,7 +2,7 @@
 // exactly as the demo does, with the same console lines, and optionally writes the decoded
 // image as a PAM file (top row first). Exit status 0 when the demo would upload an image,
 // 1 when it would not, 2 for wrong usage.
-#include "image/imageLoader.h"
+#include "demosystem/image/imageLoader.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
