@@ -7,11 +7,12 @@
 #    and SDL_mixer's decoders are built into it), libjpeg (Debian calls it libjpeg.so.62, Ubuntu
 #    and Fedora libjpeg.so.8) and GLU (not installed with Mesa by default);
 #  - left to the system, which every desktop has and whose own copy must be used: glibc, libGL
-#    and libEGL (the user's driver; not GLVND's libOpenGL, which Ubuntu does not install), the X11 and Wayland client libraries,
-#    ALSA and PulseAudio (opened by SDL at run time), GTK 3 for the setup dialog, libpng and
-#    zlib (one name everywhere, and GTK's own dependencies).
-# libstdc++ and libgcc are linked into the programs (GLU, written in C++, takes the system's). Each program and library needs glibc 2.31
-# at most, as built here. Any other library a program needs stops the build.
+#    and libEGL (the user's driver; not GLVND's libOpenGL, which Ubuntu does not install), the
+#    X11 and Wayland client libraries, ALSA and PulseAudio (opened by SDL at run time), GTK 3
+#    for the setup dialog, libpng and zlib (one name everywhere, and GTK's own dependencies).
+# libstdc++ and libgcc are linked into the programs (GLU, written in C++, takes the system's).
+# Each program and library needs glibc 2.31 at most, as built here. Any other library a program
+# needs stops the build.
 set -eu
 bundled="libSDL2-2.0.so.0 libSDL2_mixer-2.0.so.0 libjpeg.so.62 libGLU.so.1"
 system="libc.so.6 libm.so.6 libdl.so.2 libpthread.so.0 librt.so.1 ld-linux-x86-64.so.2
@@ -21,7 +22,8 @@ system="libc.so.6 libm.so.6 libdl.so.2 libpthread.so.0 librt.so.1 ld-linux-x86-6
 
 build=/src/build-release
 cmake -S /src -B $build -DCMAKE_BUILD_TYPE=Release -DDEMO_TESTS=OFF -DDEMO_BENCH=OFF \
-  -DCMAKE_PREFIX_PATH=/opt/bookworm -DOpenGL_GL_PREFERENCE=LEGACY -DCMAKE_BUILD_WITH_INSTALL_RPATH=ON -DCMAKE_INSTALL_RPATH='$ORIGIN/lib' \
+  -DCMAKE_PREFIX_PATH=/opt/bookworm -DOpenGL_GL_PREFERENCE=LEGACY \
+  -DCMAKE_BUILD_WITH_INSTALL_RPATH=ON -DCMAKE_INSTALL_RPATH='$ORIGIN/lib' \
   -DCMAKE_EXE_LINKER_FLAGS='-static-libstdc++ -static-libgcc' \
   -DCMAKE_MODULE_LINKER_FLAGS='-static-libstdc++ -static-libgcc' >/dev/null
 cmake --build $build -j "$(nproc)" --target demo demo-capture demosystem_gtk_dialog

@@ -28,9 +28,10 @@ in_package_root sh -c 'cd /usr/share/kelvador && /usr/games/demo-capture --at 19
 
 in_package_root apt-get remove -y -qq kelvador >"$work_dir/stdout" 2>"$work_dir/stderr" || fail "apt cannot remove it"
 while IFS= read -r file; do
-    # A folder may stay when other packages' files are in it.
+    # A folder may stay when it holds other packages' files or is another package's own.
     if [ -d "$layer/root$file" ]; then
-        [ -n "$(ls -A "$layer/root$file")" ] || fail "left behind, empty: $file"
+        [ -n "$(ls -A "$layer/root$file")" ] || in_package_root dpkg-query -S "$file" >/dev/null 2>&1 ||
+            fail "left behind, empty: $file"
     else
         [ ! -e "$layer/root$file" ] || fail "left behind: $file"
     fi
