@@ -15,7 +15,7 @@
 namespace {
 
 const char programName[] = "demo";
-const char versionText[] = "demo (KELVADOR) on the Brisane demosystem v" DEMO_VERSION;  // the project's
+const char versionText[] = "demo (KELVADOR) " DEMO_VERSION " on the Brisane demosystem v0.1.5";
 const char usage[] =
     "usage: demo [--windowed | --fullscreen] [--size WxH] [--colour-bits 16|32] [--depth-bits 16|24|32] "
     "[--setup] [--scale N|auto] [--no-sound] [--dev] [--help] [--version]";
@@ -118,7 +118,11 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv, std::FILE*
 
     CLI::App app{"KELVADOR: a 30-second real-time demo. Run it from the folder that holds data/.", programName};
     app.set_version_flag("--version", versionText);
-    auto* windowed = app.add_flag("--windowed,!--fullscreen", "in a window of the chosen size (default: fullscreen)");
+    // Two flags of their own, so the help lists each; the last of them given wins.
+    app.add_flag_callback("--windowed", [&] { options.fullscreen = false; }, "in a window of the chosen size")
+        ->trigger_on_parse();
+    app.add_flag_callback("--fullscreen", [&] { options.fullscreen = true; }, "on the whole screen (the default)")
+        ->trigger_on_parse();
     std::string size, colourBits, depthBits, scale;
     auto* sized = app.add_option("--size", size, "drawing area WIDTHxHEIGHT (default 640x480)")->type_name("WxH");
     auto* coloured = app.add_option("--colour-bits", colourBits, "bits of colour (default 32)")->type_name("16|32");
@@ -153,7 +157,6 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv, std::FILE*
         return fail(error.what());
     }
 
-    if (windowed->count() > 0) options.fullscreen = !windowed->as<bool>();
     if (sized->count() > 0) {
         std::uint32_t width = 0, height = 0;
         if (std::string problem = readSize(size, width, height); !problem.empty()) return fail(problem);

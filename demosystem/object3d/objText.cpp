@@ -15,6 +15,11 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifndef __cpp_lib_to_chars
+#include <clocale>
+#include <cstdlib>
+#include <string>
+#endif
 
 #ifdef _WIN32
 constexpr int readOnlyFlags = O_RDONLY | O_BINARY;  // Windows has no FIFOs, and reads text mode otherwise
@@ -133,8 +138,23 @@ bool parseFloat(std::string_view token, float& value)
     if (token.size() > 1 && token[0] == '+' && token[1] != '-') token.remove_prefix(1);
     const char* end = token.data() + token.size();
     double read = 0;
+#ifdef __cpp_lib_to_chars
     auto [stop, error] = std::from_chars(token.data(), end, read);
     if (error != std::errc() || stop != end || !(std::fabs(read) <= FLT_MAX)) return false;
+#else
+    // The C++ library of the old-glibc release build (GCC 10) reads no floating point with
+    // from_chars: strtod in the C locale, refusing what from_chars refuses (spaces, hexadecimal).
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", nullptr);
+    const std::string text(token);
+    if (text.find_first_of(" \t\n\v\f\rxX") != std::string::npos) return false;
+    const locale_t previous = uselocale(cLocale);
+    char* stop = nullptr;
+    errno = 0;
+    read = std::strtod(text.c_str(), &stop);
+    const bool outOfRange = errno == ERANGE;
+    uselocale(previous);
+    if (outOfRange || stop != text.c_str() + text.size() || !(std::fabs(read) <= FLT_MAX)) return false;
+#endif
     value = static_cast<float>(read);
     return true;
 }

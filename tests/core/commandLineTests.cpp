@@ -125,10 +125,12 @@ TEST(CommandLine, HelpAndVersionEndAtOnceOnStandardOutput)
     for (const char* option : {"--windowed", "--fullscreen", "--size", "--colour-bits", "--depth-bits", "--setup",
                                "--scale", "--no-sound", "--dev", "--version", "-z16", "-1280x1024"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
+    EXPECT_EQ(help.out.find('{'), std::string::npos) << help.out << ": CLI11's notation for a default";
 
     const ProgramRun version = runDemo("--version", "SDL_VIDEODRIVER=none");
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_NE(version.out.find("v0.1.5"), std::string::npos) << version.out;
+    EXPECT_NE(version.out.find(" " DEMO_VERSION " "), std::string::npos) << version.out << ": the project's version";
 }
 
 TEST(CommandLine, ABadOptionOpensNoWindowEvenWithoutTheSeam)
