@@ -44,7 +44,11 @@ const Production kelvador = [] {
     handed.windowClass = "kelvador";
     handed.iconPng = windowIconPng;
     handed.iconPngSize = windowIconPng_size;
+#ifdef _WIN32  // the archive's folder holds both
+    handed.dataFolderHint = ", the one kelvador.exe is in";
+#else
     handed.dataFolderHint = " (scripts/run in the sources), or run the installed `kelvador` command";
+#endif
     handed.describeState = describeState;
     handed.seed = seedBolts;
     return handed;
