@@ -136,9 +136,9 @@ void LineTokens::readLine()
 bool parseFloat(std::string_view token, float& value)
 {
     if (token.size() > 1 && token[0] == '+' && token[1] != '-') token.remove_prefix(1);
-    const char* end = token.data() + token.size();
     double read = 0;
 #ifdef __cpp_lib_to_chars
+    const char* end = token.data() + token.size();
     auto [stop, error] = std::from_chars(token.data(), end, read);
     if (error != std::errc() || stop != end || !(std::fabs(read) <= FLT_MAX)) return false;
 #else

@@ -17,7 +17,7 @@ set -eu
 bundled="libSDL2-2.0.so.0 libSDL2_mixer-2.0.so.0 libjpeg.so.62 libGLU.so.1"
 system="libc.so.6 libm.so.6 libdl.so.2 libpthread.so.0 librt.so.1 ld-linux-x86-64.so.2
   libGL.so.1 libEGL.so.1 libX11.so.6 libwayland-client.so.0
-  libgtk-3.so.0 libgdk-3.so.0 libgobject-2.0.so.0 libglib-2.0.so.0 libgio-2.0.so.0 libpng16.so.16 libz.so.1
+  libgtk-3.so.0 libgdk-3.so.0 libgdk_pixbuf-2.0.so.0 libgobject-2.0.so.0 libglib-2.0.so.0 libgio-2.0.so.0 libpng16.so.16 libz.so.1
   libstdc++.so.6 libgcc_s.so.1"
 
 build=/src/build-release
@@ -31,10 +31,10 @@ version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' $build/CMakeCache.txt)
 
 folder=$build/kelvador
 rm -rf $folder
-mkdir -p $folder/lib/kelvador
+mkdir -p $folder/lib/demosystem
 cp $build/demo $build/demo-capture $folder/
-cp $build/lib/kelvador/demo-gtk-dialog.so $folder/lib/kelvador/
-strip $folder/demo $folder/demo-capture $folder/lib/kelvador/demo-gtk-dialog.so
+cp $build/lib/demosystem/demo-gtk-dialog.so $folder/lib/demosystem/
+strip $folder/demo $folder/demo-capture $folder/lib/demosystem/demo-gtk-dialog.so
 cp /src/packaging/linux/kelvador /src/packaging/linux/README $folder/
 cp -r /src/data $folder/
 
@@ -60,7 +60,7 @@ sort_out_needs() {
   done
 }
 # The programs first, then the libraries they brought.
-for file in $folder/demo $folder/demo-capture $folder/lib/kelvador/demo-gtk-dialog.so; do sort_out_needs "$file"; done
+for file in $folder/demo $folder/demo-capture $folder/lib/demosystem/demo-gtk-dialog.so; do sort_out_needs "$file"; done
 for file in $folder/lib/*.so*; do sort_out_needs "$file"; done
 strip --strip-unneeded $folder/lib/*.so*
 mkdir $folder/lib/licenses

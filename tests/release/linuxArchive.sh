@@ -6,7 +6,7 @@
 
 scripts/release linux >"$work_dir/stdout" 2>"$work_dir/stderr" || fail "scripts/release linux failed"
 unpack
-for file in kelvador demo demo-capture README data/soundtrack.mp3 lib/kelvador/demo-gtk-dialog.so; do
+for file in kelvador demo demo-capture README data/soundtrack.mp3 lib/demosystem/demo-gtk-dialog.so; do
     [ -e "$folder/$file" ] || fail "the archive lacks kelvador/$file"
 done
 
@@ -17,7 +17,7 @@ for file in "${elf_files[@]}"; do
         fail "${file#$work_dir/} needs $newest"
     echo "${file#$work_dir/}: ${newest:-no glibc symbol}"
 done
-for program in demo demo-capture lib/kelvador/demo-gtk-dialog.so; do
+for program in demo demo-capture lib/demosystem/demo-gtk-dialog.so; do
     objdump -p "$folder/$program" | grep -qE 'NEEDED +lib(stdc\+\+|gcc_s)' && fail "$program needs the system's C++ runtime"
 done
 

@@ -12,7 +12,7 @@ minimal_binds=(--bind "$folder" /opt/kelvador --bind /tmp/.X11-unix /tmp/.X11-un
 in_minimal() { in_root "$minimal" "${minimal_binds[@]}" "$@"; }
 
 # Each program and the dialog's module, with every library they load, those in lib/ included.
-for file in demo demo-capture lib/kelvador/demo-gtk-dialog.so; do
+for file in demo demo-capture lib/demosystem/demo-gtk-dialog.so; do
     missing=$(in_minimal ldd "/opt/kelvador/$file" | grep 'not found') &&
         fail "in the minimal root, $file lacks: $missing"
 done
@@ -51,7 +51,7 @@ expect_eq "$demo_exit" 0 "exit code after Escape"
 expect_output stdout "(imlo) loading file: data/flyby.jpg"
 expect_no_output stdout "couldnt open"
 
-# The setup dialog's module is found in lib/kelvador/; start opens the demo.
+# The setup dialog's module is found in lib/demosystem/; start opens the demo.
 demo_start in_minimal /opt/kelvador/kelvador --setup
 dialog=$(window_named '^Setup Dialog$') || exit 1
 demo_key "$dialog" Return
