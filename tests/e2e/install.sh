@@ -43,11 +43,14 @@ expect_no_output stdout "couldnt open"
 # A production of its own against the installed framework, built both ways, each run as the
 # capture tool in an empty data folder: the frame at 1 s is half red, half blue.
 tiny_source=$(cd "$(dirname "$0")/tinyProduction" && pwd)
-cmake -S "$tiny_source" -B "$work_dir/tiny-cmake" -DCMAKE_PREFIX_PATH="$prefix" >"$work_dir/tiny-cmake.log" 2>&1 &&
+# DEMO_PROGRAM_FLAGS: what a program of a framework built with the sanitizers needs too.
+program_flags=${DEMO_PROGRAM_FLAGS:-}
+cmake -S "$tiny_source" -B "$work_dir/tiny-cmake" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_CXX_FLAGS="$program_flags" \
+    -DCMAKE_EXE_LINKER_FLAGS="$program_flags" >"$work_dir/tiny-cmake.log" 2>&1 &&
     cmake --build "$work_dir/tiny-cmake" >>"$work_dir/tiny-cmake.log" 2>&1 || fail "find_package(DemoSystem) could not build a production: $(tail -20 "$work_dir/tiny-cmake.log")"
 flags=$(PKG_CONFIG_PATH="$prefix/lib/pkgconfig" pkg-config --static --cflags --libs demosystem) || fail "pkg-config does not know demosystem"
 # shellcheck disable=SC2086  # the flags are words
-c++ -std=c++17 -o "$work_dir/tiny-pkg-config" "$tiny_source/tiny.cpp" $flags 2>"$work_dir/tiny-pkg-config.log" ||
+c++ -std=c++17 $program_flags -o "$work_dir/tiny-pkg-config" "$tiny_source/tiny.cpp" $flags 2>"$work_dir/tiny-pkg-config.log" ||
     fail "pkg-config --static could not build a production: $(tail -20 "$work_dir/tiny-pkg-config.log")"
 mkdir -p "$work_dir/tiny-run/data"
 for tiny in "$work_dir/tiny-cmake/tiny" "$work_dir/tiny-pkg-config"; do
