@@ -161,6 +161,10 @@ void describeState(char* line, std::size_t size)
 
 const Production turntable = [] {
     Production handed;
+    handed.programName = "turntable";
+    handed.name = "TURNTABLE";
+    handed.description = "a painted vase turns for ten seconds, the demo system's example production.";
+    handed.version = "1.0";
     handed.startUp = startUp;
     handed.frame = frame;
     handed.runFrame = runFrame;

@@ -1,8 +1,8 @@
 # The example production (examples/turntable) as a demo maker builds it: out of the source tree,
 # against the framework that e2e_install installed, once found by find_package and once by
 # pkg-config --static. Each build captures the golden moments, which must match the references in
-# examples/turntable/golden/ as the golden frames match theirs; the demo itself starts with --dev
-# and ends on Escape.
+# examples/turntable/golden/ as the golden frames match theirs; the programs name the example, and
+# the demo itself starts with --dev and ends on Escape.
 #
 # With DEMO_GOLDEN_MAKE_REFERENCES=1 it writes the references instead; look at each before you
 # commit it.
@@ -48,8 +48,15 @@ for way in find-package pkg-config; do
     done <<<"$moments"
 done
 
-export SDL_AUDIODRIVER=dummy
+# Its programs introduce themselves, not the framework's first production.
 cd "$example"
+expect_eq "$("$work_dir/find-package/turntable" --version)" "turntable (TURNTABLE) 1.0 on the Brisane demosystem v0.1.5" "--version"
+help=$("$work_dir/find-package/turntable" --help)
+[[ $help == "TURNTABLE: "* && $help != *KELVADOR* ]] || fail "--help is not the example's own: $help"
+"$work_dir/find-package/turntable-capture" 2>"$work_dir/stderr" && fail "the capture tool ran without an output"
+expect_output stderr "turntable-capture: say what to write"
+
+export SDL_AUDIODRIVER=dummy
 demo_start "$work_dir/find-package/turntable" --windowed --dev
 window=$(demo_window) || exit 1
 demo_key "$window" Escape
