@@ -124,11 +124,9 @@ ParsedCommandLine parseCommandLine(const Production& production, int argc, const
         programName};
     app.set_version_flag("--version", versionText);
     // Two flags of their own, so the help lists each; the last of them given wins.
-    app.add_flag_callback(
-           "--windowed", [&] { options.fullscreen = false; }, "in a window of the chosen size")
+    app.add_flag_callback("--windowed", [&] { options.fullscreen = false; }, "in a window of the chosen size")
         ->trigger_on_parse();
-    app.add_flag_callback(
-           "--fullscreen", [&] { options.fullscreen = true; }, "on the whole screen (the default)")
+    app.add_flag_callback("--fullscreen", [&] { options.fullscreen = true; }, "on the whole screen (the default)")
         ->trigger_on_parse();
     std::string size, colourBits, depthBits, scale;
     auto* sized = app.add_option("--size", size, "drawing area WIDTHxHEIGHT (default 640x480)")->type_name("WxH");
