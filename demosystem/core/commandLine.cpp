@@ -14,11 +14,10 @@
 
 namespace {
 
-const char programName[] = "demo";
-const char versionText[] = "demo (KELVADOR) " DEMO_VERSION " on the Brisane demosystem v0.1.5";
-const char usage[] =
-    "usage: demo [--windowed | --fullscreen] [--size WxH] [--colour-bits 16|32] [--depth-bits 16|24|32] "
-    "[--setup] [--scale N|auto] [--no-sound] [--dev] [--help] [--version]";
+const char demoSystemVersion[] = "the Brisane demosystem v0.1.5";
+const char usageOptions[] =
+    "[--windowed | --fullscreen] [--size WxH] [--colour-bits 16|32] [--depth-bits 16|24|32] [--setup] "
+    "[--scale N|auto] [--no-sound] [--dev] [--help] [--version]";
 
 // The options the demo system's help box lists, as the long options they mean.
 struct OldSpelling {
@@ -106,17 +105,23 @@ std::string readScale(const std::string& text, double& scale)
 
 }  // namespace
 
-ParsedCommandLine parseCommandLine(int argc, const char* const* argv, std::FILE* out, std::FILE* err)
+ParsedCommandLine parseCommandLine(const Production& production, int argc, const char* const* argv, std::FILE* out,
+                                   std::FILE* err)
 {
     ParsedCommandLine parsed;
     CommandLine& options = parsed.options;
+    const char* programName = production.programName;
     auto fail = [&](const std::string& message) {
-        std::fprintf(err, "%s: %s\n%s\n", programName, message.c_str(), usage);
+        std::fprintf(err, "%s: %s\nusage: %s %s\n", programName, message.c_str(), programName, usageOptions);
         parsed.exitCode = 2;
         return parsed;
     };
 
-    CLI::App app{"KELVADOR: a 30-second real-time demo. Run it from the folder that holds data/.", programName};
+    const std::string versionText =
+        std::string(programName) + " (" + production.name + ") " + production.version + " on " + demoSystemVersion;
+    CLI::App app{
+        std::string(production.name) + ": " + production.description + " Run it from the folder that holds data/.",
+        programName};
     app.set_version_flag("--version", versionText);
     // Two flags of their own, so the help lists each; the last of them given wins.
     app.add_flag_callback("--windowed", [&] { options.fullscreen = false; }, "in a window of the chosen size")
@@ -150,7 +155,7 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv, std::FILE*
         parsed.exitCode = 0;
         return parsed;
     } catch (const CLI::CallForVersion&) {
-        std::fprintf(out, "%s\n", versionText);
+        std::fprintf(out, "%s\n", versionText.c_str());
         parsed.exitCode = 0;
         return parsed;
     } catch (const CLI::ParseError& error) {

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "demosystem/core/displaySettings.h"
+#include "demosystem/core/production.h"
 #include "demosystem/platform/window.h"
 
 // What the options chose; an empty field keeps the demo system's default.
@@ -34,7 +35,9 @@ struct ParsedCommandLine {
     std::optional<int> exitCode;
 };
 
-ParsedCommandLine parseCommandLine(int argc, const char* const* argv, std::FILE* out, std::FILE* err);
+// The production gives the program's name, its description and its version.
+ParsedCommandLine parseCommandLine(const Production& production, int argc, const char* const* argv, std::FILE* out,
+                                   std::FILE* err);
 
 // Writes the chosen settings over the demo system's defaults, as the setup dialog does.
 void applyCommandLine(const CommandLine& options, DisplaySettings& settings);

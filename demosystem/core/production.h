@@ -34,6 +34,15 @@ struct PictureFile {
 };
 
 struct Production {
+    // How its programs introduce themselves. `programName` is the demo's command in the usage and
+    // at the head of its messages (the capture tool is `programName`-capture); `--help` opens with
+    // "`name`: `description`" and `--version` prints "`programName` (`name`) `version`" and the
+    // demo system's own version.
+    const char* programName = "demo";
+    const char* name = "";
+    const char* description = "";
+    const char* version = "";
+
     // The start-up (loads everything, starts the soundtrack, starts the production's clock) and
     // the frame (reads the counter and runs `runFrame` with it), as the demo system calls them.
     DemoCallback startUp = nullptr;

@@ -62,9 +62,12 @@ struct Stretch {
     long last;
 };
 
+// The tool's name: the demo's with "-capture" (demo-capture for the demo `demo`).
+std::string toolName = "demo-capture";
+
 [[noreturn]] void failWith(const std::string& message)
 {
-    std::fprintf(stderr, "demo-capture: %s\n", message.c_str());
+    std::fprintf(stderr, "%s: %s\n", toolName.c_str(), message.c_str());
     std::exit(2);
 }
 
@@ -216,44 +219,68 @@ void captureStartUp(char* title)
     capture.started = std::chrono::steady_clock::now();
 }
 
+// The help names each value as its text does, without CLI11's notes on its count and exclusions,
+// which the texts and the description say in words (the checks' notes are left out with their
+// empty descriptions).
+class PlainFormatter : public CLI::Formatter {
+    std::string make_option_opts(const CLI::Option* option) const override
+    {
+        return option->get_type_name().empty() ? "" : " " + option->get_type_name();
+    }
+};
+
 Options parseOptions(const Production& production, int argc, char** argv)
 {
     Options options;
     char length[64];
-    CLI::App app{
-        "Runs the demo's production on an exact clock and writes what its frames show.\n"
-        "Run it from the folder that holds data/, like the demo.\n\n"
-        "Examples:\n"
-        "  demo-capture --video demo.mp4                   the whole production with its soundtrack\n"
-        "  demo-capture --frames shots --from 2 --to 3     frames 2 s to 3 s as PNG files\n"
-        "  demo-capture --at 19.5 flyby.png --size 1280x720\n"
-        "  demo-capture --at 5 grid.png --space 4:6        with the space bar held from 4 s to 6 s\n"
-        "  demo-capture --scale 3 --video demo-1920x1440.mp4\n",
-        "demo-capture"};
+    const char* tool = toolName.c_str();
+    char description[1024];
+    std::snprintf(description, sizeof description,
+                  "Runs the demo's production on an exact clock and writes what its frames show: as PNG files\n"
+                  "(--frames), one picture (--at) or a video (--video), one of the three. Run it from the folder\n"
+                  "that holds data/, like the demo.\n\n"
+                  "Examples:\n"
+                  "  %s --video demo.mp4                   the whole production with its soundtrack\n"
+                  "  %s --frames shots --from 2 --to 3     frames 2 s to 3 s as PNG files\n"
+                  "  %s --at 19.5 flyby.png --size 1280x720\n"
+                  "  %s --at 5 grid.png --space 4:6        with the space bar held from 4 s to 6 s\n"
+                  "  %s --scale 3 --video demo-1920x1440.mp4\n",
+                  tool, tool, tool, tool, tool);
+    CLI::App app{description, tool};
+    app.formatter(std::make_shared<PlainFormatter>());
     std::string size = "640x480", space;
     std::optional<double> to;
     auto* frames = app.add_option("--frames", options.framesFolder,
-                                  "write every frame as DIR/frame-NNNNNN.png (NNNNNN: the frame number)");
+                                  "write every frame as DIR/frame-NNNNNN.png (NNNNNN: the frame number)")
+                       ->type_name("DIR");
     auto* video = app.add_option("--video", options.videoPath,
-                                 "write an MP4 video with the soundtrack (needs the ffmpeg program)");
+                                 "write an MP4 video with the soundtrack (needs the ffmpeg program)")
+                      ->type_name("FILE.mp4");
     auto* at = app.add_option("--at", options.at, "write the one frame at SECONDS into FILE.png")
                    ->expected(2)
                    ->type_name("SECONDS FILE.png");
     frames->excludes(video)->excludes(at);
     video->excludes(at);
-    app.add_option("--fps", options.framesPerSecond, "frames per second of the capture (default 60)")
-        ->check(CLI::Range(1u, 240u));
-    app.add_option("--size", size, "the demo's size WIDTHxHEIGHT (default 640x480)");
+    app.add_option("--fps", options.framesPerSecond, "frames per second of the capture, 1 to 240 (default 60)")
+        ->type_name("N")
+        ->check(CLI::Range(1u, 240u).description(""));
+    app.add_option("--size", size, "the demo's size WIDTHxHEIGHT (default 640x480)")->type_name("WxH");
     app.add_option("--scale", options.scale,
                    "draw at N times the size, 1 to 4, for a sharper picture of N times the size (default 1)")
-        ->check(CLI::Range(1.0, 4.0));
-    app.add_option("--from", options.fromSeconds, "first second to write (default 0)")->check(CLI::NonNegativeNumber);
+        ->type_name("N")
+        ->check(CLI::Range(1.0, 4.0).description(""));
+    app.add_option("--from", options.fromSeconds, "first second to write (default 0)")
+        ->type_name("SECONDS")
+        ->check(CLI::Validator(CLI::NonNegativeNumber).description(""));
     std::snprintf(length, sizeof length, "last second to write (default: the end, %g s)", double(production.seconds));
-    app.add_option("--to", to, length)->check(CLI::NonNegativeNumber);
+    app.add_option("--to", to, length)
+        ->type_name("SECONDS")
+        ->check(CLI::Validator(CLI::NonNegativeNumber).description(""));
     if (production.seed)
         app.add_option("--seed", options.seed,
-                       "seed of what the production makes at random (default 1), for identical runs");
-    app.add_option("--space", space, "hold the space bar from FROM to TO seconds, such as 4:6");
+                       "seed of what the production makes at random (default 1), for identical runs")
+            ->type_name("N");
+    app.add_option("--space", space, "hold the space bar from FROM to TO seconds, such as 4:6")->type_name("FROM:TO");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& help) {
@@ -311,7 +338,7 @@ void prepareOutput(Capture& c)
         const char* soundtrackPath = c.production->soundtrackPath;
         const bool haveSoundtrack = soundtrackPath && access(soundtrackPath, R_OK) == 0;
         if (soundtrackPath && !haveSoundtrack)
-            std::fprintf(stderr, "demo-capture: no %s, the video will be silent\n", soundtrackPath);
+            std::fprintf(stderr, "%s: no %s, the video will be silent\n", toolName.c_str(), soundtrackPath);
         std::string error;
         if (!c.video.start(options.videoPath, options.pictureWidth(), options.pictureHeight(), options.framesPerSecond,
                            haveSoundtrack ? soundtrackPath : "", c.clock.secondsOf(c.stretch.first), error))
@@ -324,6 +351,7 @@ void prepareOutput(Capture& c)
 int runCapture(const Production& production, int argc, char** argv)
 {
     capture.production = &production;
+    toolName = std::string(production.programName) + "-capture";
     capture.options = parseOptions(production, argc, argv);
     if (!dataFolderHere())
         failWith("there is no data/ folder here: run it from the folder that holds data/, as the demo");
@@ -331,11 +359,11 @@ int runCapture(const Production& production, int argc, char** argv)
     // often run from a script, so it is said here too, where the tool's messages go.
     for (std::size_t i = 0; i < production.pictureCount; ++i)
         if (const char* path = production.pictures[i].path; access(path, R_OK) != 0)
-            std::fprintf(stderr, "demo-capture: cannot read %s (%s): its picture will be missing\n", path,
+            std::fprintf(stderr, "%s: cannot read %s (%s): its picture will be missing\n", toolName.c_str(), path,
                          std::strerror(errno));
     capture.clock = DrivenClock{{capture.options.framesPerSecond, production.seconds}};
     capture.stretch = stretchOf(capture.options, capture.clock, production.seconds);
-#ifdef SIGPIPE  // Windows has none: a broken pipe is a failed write there already
+#ifdef SIGPIPE                      // Windows has none: a broken pipe is a failed write there already
     std::signal(SIGPIPE, SIG_IGN);  // a failing ffmpeg shows as a failed write instead
 #endif
     prepareOutput(capture);
@@ -346,7 +374,7 @@ int runCapture(const Production& production, int argc, char** argv)
     if (production.seed) production.seed(capture.options.seed);
     if (production.soundWanted) *production.soundWanted = false;  // into the video, not the speakers
     platform::seam::recordMessageBoxes([](const char* caption, const char* text, platform::MessageIcon) {
-        std::fprintf(stderr, "demo-capture: %s: %s\n", caption, text);
+        std::fprintf(stderr, "%s: %s: %s\n", toolName.c_str(), caption, text);
     });
 #ifndef _WIN32  // Windows always has its desktop
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);

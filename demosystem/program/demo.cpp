@@ -19,9 +19,9 @@ void warnWithoutData(const Production& production)
 {
     if (dataFolderHere()) return;
     std::fprintf(stderr,
-                 "demo: there is no data/ folder here, so the pictures and the soundtrack will be missing; "
+                 "%s: there is no data/ folder here, so the pictures and the soundtrack will be missing; "
                  "run it from the folder that holds data/%s\n",
-                 production.dataFolderHint);
+                 production.programName, production.dataFolderHint);
 }
 
 // The tests' seam: the settings the options give, printed instead of opening the window.
@@ -41,7 +41,7 @@ void printSettings(const DemoSystem& system, const CommandLine& options)
 
 int runDemo(const Production& production, int argc, char** argv, bool showSetupDialog)
 {
-    const ParsedCommandLine parsed = parseCommandLine(argc, argv, stdout, stderr);
+    const ParsedCommandLine parsed = parseCommandLine(production, argc, argv, stdout, stderr);
     if (parsed.exitCode) return *parsed.exitCode;
     const CommandLine& options = parsed.options;
 

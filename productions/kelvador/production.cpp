@@ -29,6 +29,9 @@ void seedBolts(std::uint32_t value) { boltSeed = value; }
 
 const Production kelvador = [] {
     Production handed;
+    handed.name = "KELVADOR";
+    handed.description = "a 30-second real-time demo.";
+    handed.version = DEMO_VERSION;
     handed.startUp = productionStartUp;
     handed.frame = productionFrame;
     handed.runFrame = runFrame;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "demosystem/image/imageLoader.h"
+#include "tests/support/programRun.h"
 #include "tests/support/tempFolder.h"
 
 namespace {
@@ -184,6 +185,19 @@ TEST(Capture, HoldingTheSpaceBarChangesTheQuadGrid)
     EXPECT_EQ(still.rgb, released.rgb);
 }
 
+// Each option with its value named as its text names it, in plain words: no "Excludes:", no
+// CLI11 type names or ranges.
+TEST(Capture, HelpNamesEachValueInPlainWords)
+{
+    const ProgramRun help = runProgram(buildDir + "/demo-capture --help");
+    EXPECT_EQ(help.exitCode, 0);
+    for (const char* line : {"--frames DIR ", "--video FILE.mp4 ", "--at SECONDS FILE.png ", "--fps N ", "--size WxH ",
+                             "--scale N ", "--from SECONDS ", "--to SECONDS ", "--seed N ", "--space FROM:TO "})
+        EXPECT_NE(help.out.find(std::string("\n  ") + line), std::string::npos) << line << " in\n" << help.out;
+    for (const char* notation : {"Excludes", "TEXT", "UINT", "FLOAT", " x 2", "in ["})
+        EXPECT_EQ(help.out.find(notation), std::string::npos) << notation << " in\n" << help.out;
+}
+
 struct BadCall {
     const char* name;
     std::string arguments;
@@ -207,6 +221,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCall{"ZeroFramesPerSecond", "--fps 0 --at 1 x.png", "--fps"},
                     BadCall{"TinySize", "--size 8x8 --at 1 x.png", "--size takes WIDTHxHEIGHT"},
                     BadCall{"SizeWithoutHeight", "--size 640 --at 1 x.png", "--size takes WIDTHxHEIGHT"},
+                    BadCall{"TwoThingsToWrite", "--frames /tmp/x --at 1 x.png", "--frames excludes --at"},
                     BadCall{"MomentPastTheEnd", "--at 31 x.png", "--at takes SECONDS"},
                     BadCall{"SpaceBackwards", "--space 6:4 --at 1 x.png", "--space takes FROM:TO"},
                     BadCall{"ToBeforeFrom", "--frames /tmp/x --from 3 --to 2", "--to must not come before --from"},

@@ -1,6 +1,7 @@
 # Installing into a prefix puts every file in its standard place, and the installed command starts
 # the demo from any directory with all of its data. The installed framework builds a production of
-# its own, found by find_package and by pkg-config alike, which captures a frame.
+# its own, found by find_package and by pkg-config alike, which captures a frame. The prefix stays
+# in the build folder (tests/installed/) for the example production's test, which builds on it.
 . "$(dirname "$0")/lib.sh"
 
 # From a copy of the build folder's install scripts: an install records what it wrote in the
@@ -14,7 +15,8 @@ manifest_before=$(cat "$build_dir/install_manifest.txt" 2>/dev/null || echo none
     sed -e "s#include(\"$build_dir/#include(\"$install_from/#" -e "s#file(WRITE \"$build_dir/#file(WRITE \"$install_from/#" \
         "$build_dir/$script" >"$install_from/$script"
 done
-prefix=$work_dir/prefix
+prefix=$build_dir/tests/installed
+rm -rf "$prefix"
 cmake --install "$install_from" --prefix "$prefix" >/dev/null || fail "the install failed"
 expect_eq "$(cat "$build_dir/install_manifest.txt" 2>/dev/null || echo none)" "$manifest_before" "build/install_manifest.txt"
 [ -s "$install_from/install_manifest.txt" ] || fail "the copy recorded no install"

@@ -1,0 +1,183 @@
+// TURNTABLE: a vase read from an OBJ file turns once around in ten seconds, lit from the upper
+// right and painted with its glaze picture, while the title card fades away and the soundtrack
+// plays. Everything a frame advances is in `State`, so the developer mode and the capture tool
+// of the demo system run it as they run any production.
+
+#include "turntable.h"
+
+#include <GL/gl.h>
+
+#include <cstdio>
+#include <iterator>
+#include <type_traits>
+
+#include <demosystem/core/demoSystem.h>
+#include <demosystem/image/imageLoader.h>
+#include <demosystem/object3d/objReader.h>
+#include <demosystem/platform/clock.h>
+#include <demosystem/platform/events.h>
+#include <demosystem/platform/sound.h>
+
+namespace {
+
+constexpr float lengthSeconds = 10;
+constexpr float turnDegreesPerSecond = 36;  // once around in the production's length
+constexpr float tiltDegrees = 15;           // the vase leans towards the viewer to show its opening
+// The title card: fully there after `titleIn` seconds, gone from `titleOut` on.
+constexpr float titleIn = 0.5f, titleHold = 3, titleOut = 4.5f;
+
+struct State {
+    std::int64_t lastCount = 0;
+    double ticksPerSecond = 1;
+    float seconds = 0;      // since the start-up
+    float turnDegrees = 0;  // the vase's angle about its axis
+} state;
+
+static_assert(std::is_trivially_copyable_v<State>, "the transport snapshots the state by copying its bytes");
+
+Object3D vase;
+GLuint vaseTexture = 0;
+GLuint titleTexture = 0;
+platform::SoundStream* soundStream = nullptr;
+bool soundWanted = true;
+
+const char soundtrackPath[] = "data/soundtrack.mp3";
+const PictureFile pictures[] = {
+    {"data/vase.png", &vaseTexture, 0},
+    {"data/title.png", &titleTexture, 1},
+};
+
+void setClock(std::int64_t now, double ticksPerSecond)
+{
+    state.lastCount = now;
+    state.ticksPerSecond = ticksPerSecond;
+}
+
+void startUp(char*)
+{
+    if (soundWanted) {
+        // Sound is optional: without an output the production plays in silence.
+        if (platform::initSound(44100, 8, platform::soundKeepPlayingUnfocused))
+            soundStream = platform::openSoundStream(
+                soundtrackPath, platform::soundLoopOff | platform::sound16Bits | platform::soundStereo, 0);
+        platform::playSoundStream(platform::soundAnyChannel, soundStream);
+    }
+
+    const GLfloat lightPosition[] = {3, 4, 4, 1};  // in eye coordinates: the modelview is the identity
+    const GLfloat ambient[] = {0.35f, 0.35f, 0.35f, 1};
+    glLightfv(GL_LIGHT0, GL_POSITION, lightPosition);
+    glLightfv(GL_LIGHT0, GL_AMBIENT, ambient);
+    glEnable(GL_LIGHT0);
+
+    loadObj(vase, "data/vase.obj");
+    // The material reader keeps the colours of vase.mtl but not its map_Kd: the glaze picture is
+    // loaded here and bound before the vase is drawn.
+    glGenTextures(1, &vaseTexture);
+    glGenTextures(1, &titleTexture);
+    for (const PictureFile& picture : pictures)
+        imageLoader->loadTexture(*picture.texture, picture.path, picture.slot);
+
+    std::int64_t now = 0, ticksPerSecond = 0;
+    platform::readCounter(now);
+    platform::readCounterFrequency(ticksPerSecond);
+    setClock(now, double(ticksPerSecond));
+}
+
+void drawVase()
+{
+    glEnable(GL_LIGHTING);
+    glBindTexture(GL_TEXTURE_2D, vaseTexture);
+    vase.RenderAt(0, -0.9f, -2.6f, 1, 1, 1, state.turnDegrees, tiltDegrees, 0);
+    glDisable(GL_LIGHTING);
+}
+
+// The card in the upper part of the picture, on a 640 x 480 grid whatever the size.
+void drawTitle(float opacity)
+{
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0, 640, 0, 480, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, titleTexture);
+    glColor4f(1, 1, 1, opacity);
+    // The loader's rows run bottom first, as OpenGL's texture coordinates do.
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0), glVertex2f(64, 336);
+    glTexCoord2f(1, 0), glVertex2f(576, 336);
+    glTexCoord2f(1, 1), glVertex2f(576, 464);
+    glTexCoord2f(0, 1), glVertex2f(64, 464);
+    glEnd();
+    glPopAttrib();
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+}
+
+float titleOpacity(float seconds)
+{
+    if (seconds < titleIn) return seconds / titleIn;
+    if (seconds < titleHold) return 1;
+    if (seconds < titleOut) return (titleOut - seconds) / (titleOut - titleHold);
+    return 0;
+}
+
+void runFrame(std::int64_t now, FrameWork work)
+{
+    const float delta = float(double(now - state.lastCount) / state.ticksPerSecond);
+    state.lastCount = now;
+    state.seconds += delta;
+    state.turnDegrees += delta * turnDegreesPerSecond;
+    if (state.seconds > lengthSeconds) platform::postQuitMessage(0);
+    if (work == FrameWork::AdvanceOnly) return;
+
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glLoadIdentity();
+    drawVase();
+    if (const float opacity = titleOpacity(state.seconds); opacity > 0) drawTitle(opacity);
+}
+
+void frame(char*)
+{
+    std::int64_t now = 0;
+    platform::readCounter(now);
+    runFrame(now, FrameWork::Draw);
+}
+
+void describeState(char* line, std::size_t size)
+{
+    std::snprintf(line, size, "TURN %03d", int(state.turnDegrees) % 360);
+}
+
+}  // namespace
+
+const Production turntable = [] {
+    Production handed;
+    handed.programName = "turntable";
+    handed.name = "TURNTABLE";
+    handed.description = "a painted vase turns for ten seconds, the demo system's example production.";
+    handed.version = "1.0";
+    handed.startUp = startUp;
+    handed.frame = frame;
+    handed.runFrame = runFrame;
+    handed.setClock = setClock;
+    handed.seconds = lengthSeconds;
+    handed.state = &state;
+    handed.stateSize = sizeof state;
+    handed.pictures = pictures;
+    handed.pictureCount = std::size(pictures);
+    handed.soundtrackPath = soundtrackPath;
+    handed.soundStream = &soundStream;
+    handed.soundWanted = &soundWanted;
+    handed.windowClass = "turntable";
+    handed.describeState = describeState;
+    return handed;
+}();
