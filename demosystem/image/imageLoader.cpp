@@ -6,6 +6,11 @@
 
 #include <png.h>
 
+// OpenGL 1.4's automatic mipmaps; headers of OpenGL 1.1 (Windows') lack the name.
+#ifndef GL_GENERATE_MIPMAP
+#define GL_GENERATE_MIPMAP 0x8191
+#endif
+
 #include <cstdlib>
 #include <cstring>
 
@@ -48,6 +53,7 @@ bool ImageLoader::reloadTexture(GLuint textureName, const char* path, int slot)
 void ImageLoader::uploadRead(GLuint textureName)
 {
     glBindTexture(GL_TEXTURE_2D, textureName);
+    if (mipmaps) glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_TRUE);
     // A reader that stopped early or refused the picture leaves no pixels and the previous
     // image's fields: the texture then gets an image of that size without data, but never one
     // larger than a reader would accept.
@@ -68,7 +74,7 @@ void ImageLoader::uploadRead(GLuint textureName)
                      GL_UNSIGNED_BYTE, pixels);
     }
     pixelBuffer::release(*this);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
 }
 

@@ -24,6 +24,9 @@ public:
     std::uint32_t width = 0;
     std::uint16_t bitsPerPixel = 0;
     ProgressCallback progressCallback = nullptr;
+    // Whether an upload also makes the smaller levels and samples through them, for a picture
+    // shown smaller than its size; off, the texture has its full-size level alone.
+    bool mipmaps = false;
 
     ImageLoader() = default;
     virtual ~ImageLoader();

@@ -7,7 +7,7 @@
 #include <GL/gl.h>
 
 #include "demosystem/core/demoSystem.h"
-#include "demosystem/image/imageLoader.h"
+#include "demosystem/core/productionPictures.h"
 #include "demosystem/platform/messageBox.h"
 #include "productions/kelvador/bolts.h"
 #include "productions/kelvador/compositor.h"
@@ -28,22 +28,23 @@ GLuint titleTextures[titleSlotCount] = {};
 platform::SoundStream* soundStream = nullptr;
 bool soundtrackWanted = true;
 
+// Each picture with its larger self in data/hires/, made for the frames of render scales above 1.
 // Slots 8 and 9 hold no name of their own: both pictures land in the default texture object, the
 // later one replacing the earlier, and that is what the ninth title shows.
 // clang-format off
 const PictureFile pictureFiles[pictureFileCount] = {
-    {"data/kelvador.png",          &titleTextures[0], 0},
-    {"data/credits.png",           &titleTextures[1], 1},
-    {"data/text/get_ready.png",    &titleTextures[2], 2},
-    {"data/text/for_a.png",        &titleTextures[3], 3},
-    {"data/text/world.png",        &titleTextures[4], 4},
-    {"data/text/premiere.png",     &titleTextures[5], 5},
-    {"data/text/behold.png",       &titleTextures[6], 6},
-    {"data/text/first_2d.png",     &titleTextures[7], 7},
-    {"data/text/take_that.png",    &titleTextures[8], 8},
-    {"data/text/flyby_ever.png",   &titleTextures[9], 9},
-    {"data/illum.png",             &illumTexture,     0},
-    {"data/flyby.jpg",             &flybyTexture,     0},
+    {"data/kelvador.png",          &titleTextures[0], 0, "data/hires/kelvador.png"},
+    {"data/credits.png",           &titleTextures[1], 1, "data/hires/credits.png"},
+    {"data/text/get_ready.png",    &titleTextures[2], 2, "data/hires/text/get_ready.png"},
+    {"data/text/for_a.png",        &titleTextures[3], 3, "data/hires/text/for_a.png"},
+    {"data/text/world.png",        &titleTextures[4], 4, "data/hires/text/world.png"},
+    {"data/text/premiere.png",     &titleTextures[5], 5, "data/hires/text/premiere.png"},
+    {"data/text/behold.png",       &titleTextures[6], 6, "data/hires/text/behold.png"},
+    {"data/text/first_2d.png",     &titleTextures[7], 7, "data/hires/text/first_2d.png"},
+    {"data/text/take_that.png",    &titleTextures[8], 8, "data/hires/text/take_that.png"},
+    {"data/text/flyby_ever.png",   &titleTextures[9], 9, "data/hires/text/flyby_ever.png"},
+    {"data/illum.png",             &illumTexture,     0, "data/hires/illum.png"},
+    {"data/flyby.jpg",             &flybyTexture,     0, "data/hires/flyby.jpg"},
 };
 // clang-format on
 
@@ -135,7 +136,7 @@ void productionStartUp(char*)
     generateTextureNames();
 
     for (const PictureFile& picture : pictureFiles)
-        imageLoader->loadTexture(*picture.texture, picture.path, picture.slot);
+        loadPicture(picture);
 
     GenerateBoltTextures(boltTextures);
 
