@@ -6,8 +6,15 @@
 // every distance a title flies from, and would shimmer sampled from its full-size level alone.
 
 #include <array>
+#include <condition_variable>
+#include <cstddef>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #include "demosystem/core/production.h"
+#include "demosystem/image/imageLoader.h"
 
 // The file the picture loads from at `renderScale`: its larger one above scale 1 where it has one
 // and that file is there, else its own.
@@ -24,3 +31,42 @@ void loadPicture(const PictureFile& picture);
 // The same for a picture loaded again while the program runs, by the image loader's reloadTexture:
 // false, with the texture as it was, when the chosen file cannot be read whole.
 bool reloadPicture(const PictureFile& picture);
+
+// Pictures a production first shows late, decoded on a thread of their own after the first frame
+// while the first scenes play, so that large pictures cost the start-up little. Each is put
+// into its texture on the drawing thread by `upload`, which the production calls before it draws
+// one: the frames are those of a start-up that loads every picture itself, only a frame may wait.
+// The files are chosen as loadPicture chooses them.
+class LatePictures {
+public:
+    LatePictures() = default;
+    ~LatePictures();  // waits for the decoding to end
+    LatePictures(const LatePictures&) = delete;
+    LatePictures& operator=(const LatePictures&) = delete;
+
+    // Takes the pictures to decode, in this order, at the current render scale; their texture
+    // names must exist. Pictures taken before and not yet uploaded are dropped.
+    void start(std::vector<const PictureFile*> pictures);
+
+    // Starts the decoding at the second call, or the first that needs a picture. Puts the first `count` pictures into their textures,
+    // waiting for those not yet decoded, and any later ones already decoded. Keeps the texture
+    // bound before. Needs the current context.
+    void upload(std::size_t count);
+
+private:
+    struct Decoded {
+        const PictureFile* picture;
+        std::unique_ptr<ImageLoader> loader;  // holds the pixels until the upload
+        bool read = false;
+    };
+    std::vector<Decoded> decoded;
+    std::size_t decodedCount = 0;  // guarded by `mutex`, like every `read`
+    std::size_t uploadedCount = 0;
+    unsigned uploadCalls = 0;
+    double scale = 1;
+    bool stopping = false;  // guarded by `mutex`: the decoder ends after the picture it reads
+    std::mutex mutex;
+    std::condition_variable decodedMore;
+    std::thread decoder;
+    void stop();
+};

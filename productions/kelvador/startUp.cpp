@@ -6,9 +6,13 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "demosystem/core/demoSystem.h"
 #include "demosystem/core/productionPictures.h"
 #include "demosystem/platform/messageBox.h"
+#include "demosystem/platform/window.h"
 #include "productions/kelvador/bolts.h"
 #include "productions/kelvador/compositor.h"
 #include "productions/kelvador/productionState.h"
@@ -48,7 +52,11 @@ const PictureFile pictureFiles[pictureFileCount] = {
 };
 // clang-format on
 
+LatePictures latePictures;
+
 namespace {
+
+constexpr std::size_t illumPicture = 10;  // the glow of the quad grid, which the first frame shows
 
 const char* const soundErrorTexts[] = {
     "No errors",
@@ -122,6 +130,16 @@ const char* soundErrorText(int error)
     return index < sizeof soundErrorTexts / sizeof soundErrorTexts[0] ? soundErrorTexts[index] : "Unknown error";
 }
 
+void needTitlePicture(int titleIndex)
+{
+    // Slot k is late picture k - 1. From the first slot without a texture name of its own on, a
+    // title shows the default texture, which ends holding the last slot's picture.
+    const int slot = std::clamp(titleIndex, 0, int(titleSlotCount) - 1);
+    latePictures.upload(std::size_t(slot < int(titleTextureCount) ? slot : int(titleSlotCount) - 1));
+}
+
+void needFlybyPicture() { latePictures.upload(pictureFileCount); }
+
 void productionStartUp(char*)
 {
     if (soundtrackWanted) {
@@ -135,8 +153,17 @@ void productionStartUp(char*)
     setLights();
     generateTextureNames();
 
-    for (const PictureFile& picture : pictureFiles)
-        loadPicture(picture);
+    if (platform::renderScale() > 1) {
+        loadPicture(pictureFiles[0]);
+        loadPicture(pictureFiles[illumPicture]);
+        std::vector<const PictureFile*> late;
+        for (std::size_t i = 1; i < pictureFileCount; ++i)
+            if (i != illumPicture) late.push_back(&pictureFiles[i]);
+        latePictures.start(late);
+    } else {
+        for (const PictureFile& picture : pictureFiles)
+            loadPicture(picture);
+    }
 
     GenerateBoltTextures(boltTextures);
 
