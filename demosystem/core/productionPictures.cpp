@@ -1,9 +1,11 @@
-// The choice of a picture's file by the render scale; see productionPictures.h.
+// The choice of a picture's file by the render scale, and the late pictures' decoding thread; see
+// productionPictures.h.
 
 #include "demosystem/core/productionPictures.h"
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>

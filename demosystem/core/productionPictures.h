@@ -48,9 +48,9 @@ public:
     // names must exist. Pictures taken before and not yet uploaded are dropped.
     void start(std::vector<const PictureFile*> pictures);
 
-    // Starts the decoding at the second call, or the first that needs a picture. Puts the first `count` pictures into their textures,
-    // waiting for those not yet decoded, and any later ones already decoded. Keeps the texture
-    // bound before. Needs the current context.
+    // Puts the first `count` pictures into their textures, waiting for those not yet decoded, and
+    // any later ones already decoded; keeps the texture bound before. The decoding starts at the
+    // second call, or at the first that needs a picture. Needs the current OpenGL context.
     void upload(std::size_t count);
 
 private:
