@@ -1,7 +1,8 @@
 // The larger pictures on a real OpenGL context drawing at a render scale: above scale 1 the
 // start-up loads a picture's larger file where there is one and samples it through mipmaps, and
 // the normal file, with a console line, where there is none; at scale 1 nothing of that happens.
-// The developer mode's reload follows the same choice. Small one-colour pictures in a temporary
+// The developer mode's reload follows the same choice, and a picture left to the decoding thread is
+// in its texture when its scene asks for it. Small one-colour pictures in a temporary
 // data folder stand for the first title card.
 
 #include <GL/gl.h>
@@ -19,6 +20,7 @@
 #include "demosystem/platform/window.h"
 #include "demosystem/transport/pictureReload.h"
 #include "productions/kelvador/production.h"
+#include "productions/kelvador/startUp.h"
 #include "productions/kelvador/textures.h"
 #include "tests/production/productionFixture.h"
 
@@ -130,6 +132,24 @@ INSTANTIATE_TEST_SUITE_P(Scales, LargerPictureChoice, testing::Values(
     Choice{"ScaleThreeNoLarger",    3,    false, card,         4,   true,     true}),
     [](const testing::TestParamInfo<Choice>& info) { return info.param.name; });
 // clang-format on
+
+// Above scale 1 the start-up leaves the later titles to the decoding thread: the second title's
+// card is not in its texture after the start-up, and is once the title scene asks for it.
+TEST_F(LargerPictures, ALateTitleIsInItsTextureWhenItsSceneAsksForIt)
+{
+    ASSERT_TRUE(drawAt(2));
+    folder.write("data/hires/credits.png", flatBmp(16, 16, largerColour));
+    startUp();
+    EXPECT_EQ(shapeOf(titleTextures[1]).width, 0);
+
+    testing::internal::CaptureStdout();
+    needTitlePicture(1);
+    testing::internal::GetCapturedStdout();
+    const TextureShape shape = shapeOf(titleTextures[1]);
+    EXPECT_EQ(shape.width, 16);
+    EXPECT_EQ(shape.firstPixel, rgba(largerColour));
+    EXPECT_EQ(shape.levelOneWidth, 8);
+}
 
 // The developer mode at scale 2: a change to the larger file is in the texture once the watcher
 // has seen it, and with the larger file removed the normal one takes its place, as a start-up now
