@@ -26,11 +26,13 @@ using DemoCallback = void (*)(char* title);
 enum class FrameWork { Draw, AdvanceOnly };
 
 // A picture the production loads: its file, the texture it loads into (whose name the start-up
-// generates first) and the slot its load reports progress for.
+// generates first) and the slot its load reports progress for. Optional: the same picture made
+// larger, which frames drawn at a render scale above 1 show instead (productionPictures.h).
 struct PictureFile {
     const char* path;
     const GLuint* texture;
     int slot;
+    const char* largerPath = nullptr;
 };
 
 struct Production {

@@ -24,6 +24,9 @@ public:
     std::uint32_t width = 0;
     std::uint16_t bitsPerPixel = 0;
     ProgressCallback progressCallback = nullptr;
+    // Whether an upload also makes the smaller levels and samples through them, for a picture
+    // shown smaller than its size; off, the texture has its full-size level alone.
+    bool mipmaps = false;
 
     ImageLoader() = default;
     virtual ~ImageLoader();
@@ -38,8 +41,12 @@ public:
     bool reloadTexture(GLuint textureName, const char* path, int slot);
 
     // What loadTexture does before its upload: the loading line, then readImageFile. Tools that
-    // check a file without an OpenGL context call it to show what the demo shows.
+    // check a file without an OpenGL context call it to show what the demo shows, and a picture
+    // decoded on another thread is read so, to be uploaded later by uploadRead.
     bool readForTexture(GLuint textureName, const char* path, int slot);
+
+    // Uploads the image read last into the texture, which stays bound, and releases its pixels.
+    void uploadRead(GLuint textureName);
 
     // True when a reader ran (whatever it met); false when the file cannot be opened or is
     // not recognised. The file is closed on every path.
@@ -50,10 +57,6 @@ public:
     void readTga(std::FILE* file, int slot);
     void readJpeg(std::FILE* file, int slot);
     void readPng(std::FILE* file, int slot);
-
-private:
-    // Uploads the image read last into the texture and releases its pixels.
-    void uploadRead(GLuint textureName);
 };
 
 // Loads paths[i] into names[i] with slot i, in order, for i below count. The paths are checked at

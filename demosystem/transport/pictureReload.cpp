@@ -5,9 +5,9 @@
 
 #include <cstdio>
 
-#include "demosystem/core/demoSystem.h"
 #include "demosystem/core/production.h"
-#include "demosystem/image/imageLoader.h"
+#include "demosystem/core/productionPictures.h"
+#include "demosystem/platform/window.h"
 
 int PictureWatcher::reloadChanged()
 {
@@ -22,7 +22,8 @@ int PictureWatcher::reloadChanged()
             if (*later->texture == *picture->texture) changed.insert(later);
 
     for (const PictureFile* picture : changed)  // in the order of the table
-        if (!imageLoader->reloadTexture(*picture->texture, picture->path, picture->slot))
-            std::printf("(dev) %s could not be loaded again; the picture stays as it was\n", picture->path);
+        if (!reloadPicture(*picture))
+            std::printf("(dev) %s could not be loaded again; the picture stays as it was\n",
+                        picturePath(*picture, platform::renderScale()));
     return int(changed.size());
 }

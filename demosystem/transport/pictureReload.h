@@ -1,9 +1,10 @@
 #pragma once
 // The developer mode's picture reload: the folders of the production's pictures (for KELVADOR
-// data/ and data/text/) are watched, each system its own way (pictureWatch*.cpp), and a picture
-// that changes on disk is loaded again into its own texture with the loader's usual console
-// lines. One that cannot be read (saved half, damaged, removed) leaves the texture as it was and
-// says so in one console line.
+// data/ and data/text/, and above render scale 1 those of the larger pictures too) are watched,
+// each system its own way (pictureWatch*.cpp), and a picture whose file changes on disk is loaded
+// again into its own texture, from the file the render scale chooses (productionPictures.h), with
+// the loader's usual console lines. One that cannot be read (saved half, damaged, removed) leaves
+// the texture as it was and says so in one console line.
 
 #include <memory>
 #include <set>

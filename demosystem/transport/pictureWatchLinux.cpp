@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "demosystem/core/production.h"
+#include "demosystem/core/productionPictures.h"
+#include "demosystem/platform/window.h"
 #include "demosystem/transport/pictureReload.h"
 
 namespace {
@@ -57,7 +59,8 @@ bool PictureWatcher::start(const Production& watched)
     }
     std::set<std::string> paths;
     for (std::size_t i = 0; i < watched.pictureCount; ++i)
-        paths.insert(folderOf(watched.pictures[i].path));
+        for (const char* file : candidatePaths(watched.pictures[i], platform::renderScale()))
+            if (file) paths.insert(folderOf(file));
     for (const std::string& path : paths) {
         const int folderWatch = inotify_add_watch(watch->descriptor, path.c_str(), changeEvents);
         if (folderWatch < 0) std::printf("(dev) %s is not watched: %s\n", path.c_str(), std::strerror(errno));
@@ -70,9 +73,11 @@ std::set<const PictureFile*> PictureWatcher::changedPictures()
 {
     std::set<const PictureFile*> changed;
     if (!watch || watch->descriptor < 0) return changed;
-    const auto pictureAt = [this](const std::string& path) -> const PictureFile* {
+    const double scale = platform::renderScale();
+    const auto pictureAt = [this, scale](const std::string& path) -> const PictureFile* {
         for (std::size_t i = 0; i < production->pictureCount; ++i)
-            if (path == production->pictures[i].path) return &production->pictures[i];
+            for (const char* file : candidatePaths(production->pictures[i], scale))
+                if (file && path == file) return &production->pictures[i];
         return nullptr;
     };
     alignas(inotify_event) char events[4096];

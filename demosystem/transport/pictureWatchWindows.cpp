@@ -5,27 +5,38 @@
 // (saved in place, renamed over, removed). A picture caught half written is reported as unreadable
 // and loaded again when the writing has moved its time on.
 
+#include <array>
 #include <filesystem>
 #include <map>
 #include <system_error>
 
 #include "demosystem/core/production.h"
+#include "demosystem/core/productionPictures.h"
+#include "demosystem/platform/window.h"
 #include "demosystem/transport/pictureReload.h"
 
 namespace {
 
-// A picture's time on disk; the earliest time stands for a file that is not there.
-std::filesystem::file_time_type modifiedTime(const char* path)
+using Times = std::array<std::filesystem::file_time_type, 2>;
+
+// The times on disk of the files a picture may load from; the earliest time stands for a file
+// that is not there.
+Times modifiedTimes(const PictureFile& picture)
 {
-    std::error_code error;
-    const auto time = std::filesystem::last_write_time(path, error);
-    return error ? std::filesystem::file_time_type::min() : time;
+    Times times;
+    const auto files = candidatePaths(picture, platform::renderScale());
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        std::error_code error;
+        times[i] = files[i] ? std::filesystem::last_write_time(files[i], error) : Times::value_type::min();
+        if (error) times[i] = Times::value_type::min();
+    }
+    return times;
 }
 
 }  // namespace
 
 struct PictureWatcher::Watch {
-    std::map<const PictureFile*, std::filesystem::file_time_type> seen;
+    std::map<const PictureFile*, Times> seen;
 };
 
 PictureWatcher::PictureWatcher() = default;
@@ -36,7 +47,7 @@ bool PictureWatcher::start(const Production& watched)
     production = &watched;
     watch = std::make_unique<Watch>();
     for (std::size_t i = 0; i < watched.pictureCount; ++i)
-        watch->seen[&watched.pictures[i]] = modifiedTime(watched.pictures[i].path);
+        watch->seen[&watched.pictures[i]] = modifiedTimes(watched.pictures[i]);
     return true;
 }
 
@@ -45,7 +56,7 @@ std::set<const PictureFile*> PictureWatcher::changedPictures()
     std::set<const PictureFile*> changed;
     if (!watch) return changed;
     for (auto& [picture, seen] : watch->seen) {
-        const auto now = modifiedTime(picture->path);
+        const Times now = modifiedTimes(*picture);
         if (now != seen) changed.insert(picture);
         seen = now;
     }

@@ -6,9 +6,13 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "demosystem/core/demoSystem.h"
-#include "demosystem/image/imageLoader.h"
+#include "demosystem/core/productionPictures.h"
 #include "demosystem/platform/messageBox.h"
+#include "demosystem/platform/window.h"
 #include "productions/kelvador/bolts.h"
 #include "productions/kelvador/compositor.h"
 #include "productions/kelvador/productionState.h"
@@ -28,26 +32,31 @@ GLuint titleTextures[titleSlotCount] = {};
 platform::SoundStream* soundStream = nullptr;
 bool soundtrackWanted = true;
 
+// Each picture with its larger self in data/hires/, made for the frames of render scales above 1.
 // Slots 8 and 9 hold no name of their own: both pictures land in the default texture object, the
 // later one replacing the earlier, and that is what the ninth title shows.
 // clang-format off
 const PictureFile pictureFiles[pictureFileCount] = {
-    {"data/kelvador.png",          &titleTextures[0], 0},
-    {"data/credits.png",           &titleTextures[1], 1},
-    {"data/text/get_ready.png",    &titleTextures[2], 2},
-    {"data/text/for_a.png",        &titleTextures[3], 3},
-    {"data/text/world.png",        &titleTextures[4], 4},
-    {"data/text/premiere.png",     &titleTextures[5], 5},
-    {"data/text/behold.png",       &titleTextures[6], 6},
-    {"data/text/first_2d.png",     &titleTextures[7], 7},
-    {"data/text/take_that.png",    &titleTextures[8], 8},
-    {"data/text/flyby_ever.png",   &titleTextures[9], 9},
-    {"data/illum.png",             &illumTexture,     0},
-    {"data/flyby.jpg",             &flybyTexture,     0},
+    {"data/kelvador.png",          &titleTextures[0], 0, "data/hires/kelvador.png"},
+    {"data/credits.png",           &titleTextures[1], 1, "data/hires/credits.png"},
+    {"data/text/get_ready.png",    &titleTextures[2], 2, "data/hires/text/get_ready.png"},
+    {"data/text/for_a.png",        &titleTextures[3], 3, "data/hires/text/for_a.png"},
+    {"data/text/world.png",        &titleTextures[4], 4, "data/hires/text/world.png"},
+    {"data/text/premiere.png",     &titleTextures[5], 5, "data/hires/text/premiere.png"},
+    {"data/text/behold.png",       &titleTextures[6], 6, "data/hires/text/behold.png"},
+    {"data/text/first_2d.png",     &titleTextures[7], 7, "data/hires/text/first_2d.png"},
+    {"data/text/take_that.png",    &titleTextures[8], 8, "data/hires/text/take_that.png"},
+    {"data/text/flyby_ever.png",   &titleTextures[9], 9, "data/hires/text/flyby_ever.png"},
+    {"data/illum.png",             &illumTexture,     0, "data/hires/illum.png"},
+    {"data/flyby.jpg",             &flybyTexture,     0, "data/hires/flyby.jpg"},
 };
 // clang-format on
 
+LatePictures latePictures;
+
 namespace {
+
+constexpr std::size_t illumPicture = 10;  // the glow of the quad grid, which the first frame shows
 
 const char* const soundErrorTexts[] = {
     "No errors",
@@ -121,6 +130,16 @@ const char* soundErrorText(int error)
     return index < sizeof soundErrorTexts / sizeof soundErrorTexts[0] ? soundErrorTexts[index] : "Unknown error";
 }
 
+void needTitlePicture(int titleIndex)
+{
+    // Slot k is late picture k - 1. From the first slot without a texture name of its own on, a
+    // title shows the default texture, which ends holding the last slot's picture.
+    const int slot = std::clamp(titleIndex, 0, int(titleSlotCount) - 1);
+    latePictures.upload(std::size_t(slot < int(titleTextureCount) ? slot : int(titleSlotCount) - 1));
+}
+
+void needFlybyPicture() { latePictures.upload(pictureFileCount); }
+
 void productionStartUp(char*)
 {
     if (soundtrackWanted) {
@@ -134,8 +153,17 @@ void productionStartUp(char*)
     setLights();
     generateTextureNames();
 
-    for (const PictureFile& picture : pictureFiles)
-        imageLoader->loadTexture(*picture.texture, picture.path, picture.slot);
+    if (platform::renderScale() > 1) {
+        loadPicture(pictureFiles[0]);
+        loadPicture(pictureFiles[illumPicture]);
+        std::vector<const PictureFile*> late;
+        for (std::size_t i = 1; i < pictureFileCount; ++i)
+            if (i != illumPicture) late.push_back(&pictureFiles[i]);
+        latePictures.start(late);
+    } else {
+        for (const PictureFile& picture : pictureFiles)
+            loadPicture(picture);
+    }
 
     GenerateBoltTextures(boltTextures);
 

@@ -9,6 +9,7 @@
 #include "productions/kelvador/productionState.h"
 #include "productions/kelvador/quad.h"
 #include "productions/kelvador/scenes.h"
+#include "productions/kelvador/startUp.h"
 #include "productions/kelvador/textures.h"
 
 namespace {
@@ -38,6 +39,7 @@ void TitleZoom()
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     // Past the last slot (only if the mask is set by hand after the titles) the default texture.
     const bool inTable = production.titleIndex >= 0 && production.titleIndex < static_cast<int>(titleSlotCount);
+    needTitlePicture(inTable ? production.titleIndex : static_cast<int>(titleSlotCount));
     glBindTexture(GL_TEXTURE_2D, inTable ? titleTextures[production.titleIndex] : 0);
     glTranslatef(0, 0, -production.titleDistance);
     drawQuad({
@@ -74,6 +76,7 @@ void FlybyPan()
     glLoadIdentity();
     glColor4f(1, 1, 1, 0);
     beginOverlay2D();
+    needFlybyPicture();
     glBindTexture(GL_TEXTURE_2D, flybyTexture);
 
     // A window of the picture travels an ellipse, starting at its right-most point.

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -109,4 +111,23 @@ double laplacianVariance(const Picture& picture)
     if (count == 0) return 0;
     const double mean = sum / count;
     return squares / count - mean * mean;
+}
+
+double steepestGradientMean(const Picture& picture)
+{
+    constexpr double steepestShare = 0.05;
+    std::vector<double> gradients;
+    for (unsigned y = 1; y + 1 < picture.height; ++y)
+        for (unsigned x = 1; x + 1 < picture.width; ++x) {
+            const double dx = (luminance(picture, x + 1, y) - luminance(picture, x - 1, y)) / 2;
+            const double dy = (luminance(picture, x, y + 1) - luminance(picture, x, y - 1)) / 2;
+            gradients.push_back(std::hypot(dx, dy));
+        }
+    const std::size_t count = std::max<std::size_t>(1, std::size_t(gradients.size() * steepestShare));
+    if (gradients.size() < count) return 0;
+    std::nth_element(gradients.begin(), gradients.begin() + long(count) - 1, gradients.end(), std::greater<>());
+    double sum = 0;
+    for (std::size_t i = 0; i < count; ++i)
+        sum += gradients[i];
+    return sum / double(count);
 }

@@ -16,3 +16,7 @@ double peakSignalToNoise(const Picture& a, const Picture& b);
 double structuralSimilarity(const Picture& a, const Picture& b);
 // The variance of the Laplacian of the luminance: larger for sharper edges and finer texture.
 double laplacianVariance(const Picture& picture);
+// The mean luminance gradient (per pixel) over the picture's steepest 5% of pixels: how sharp its
+// edges are where it has edges. Magnified by a factor, a picture keeps its edges but spreads each
+// over that many pixels, which divides this by the factor; drawn at that size it keeps it.
+double steepestGradientMean(const Picture& picture);

@@ -2,7 +2,12 @@
 // the size. Averaged down to 640 × 480 it must be the same picture as the moment's reference
 // (PSNR at least 30 dB, or a structural similarity of at least 0.95), and it must hold more
 // detail than the reference enlarged to its size (the variance of the Laplacian at least 1.5
-// times as large): the same composition, drawn sharper.
+// times as large): the same composition, drawn sharper. At scale 3 each moment also prints how a
+// viewer sees it: its steepest edges (the mean gradient over its steepest 5% of pixels) against
+// the reference's enlarged, which a texture merely magnified leaves at 1 and detail drawn at the
+// frame's own resolution takes to about 3. They must be no softer than that, and averaged down the
+// frame must be the reference by the PSNR alone. (The larger pictures' steepest edges are their
+// glows, soft by design: the frames reach 1.1 at the titles and 1.7 to 1.9 at the flyby.)
 //
 // Drawing four times the pixels costs the software renderer about four times as long, so the fast
 // case takes the first two titles at scale 2; the whole table, every moment at scales 2 and 3, is
@@ -12,6 +17,7 @@
 
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -32,6 +38,8 @@ const fs::path referenceDir = "tests/golden/references";  // the tests run from 
 constexpr double minPeakSignalToNoise = 30;  // dB
 constexpr double minStructuralSimilarity = 0.95;
 constexpr double minDetailGain = 1.5;
+constexpr unsigned viewerScale = 3;
+constexpr double minEdgeGain = 1.0;
 
 fs::path captureFolder(unsigned scale, const std::string& run)
 {
@@ -100,6 +108,13 @@ void expectSamePicturesDrawnSharper(const std::vector<Job>& jobs, long lastFrame
             const double enlargedDetail = laplacianVariance(enlarged(plain, scale));
             EXPECT_GE(detail, minDetailGain * enlargedDetail)
                 << "no sharper than the reference enlarged: " << detail << " against " << enlargedDetail;
+
+            if (scale != viewerScale) continue;
+            const double edgeGain = steepestGradientMean(scaled) / steepestGradientMean(enlarged(plain, scale));
+            std::printf("%-20s scale %u: edges %.2f times as steep as the reference enlarged, PSNR %.1f dB\n",
+                        moment.name, scale, edgeGain, psnr);
+            EXPECT_GE(edgeGain, minEdgeGain) << "its edges are softer than the reference enlarged";
+            EXPECT_GE(psnr, minPeakSignalToNoise) << "averaged down it differs from its reference";
         }
 }
 
