@@ -1,6 +1,7 @@
 # What a user of the Windows build meets beyond the plain start, one row each, under Wine: the
-# setup dialog's buttons clicked with the mouse and its close box, a damaged picture in data/, no
-# sound device, and the developer mode. Each row runs kelvador.exe from a folder of its own whose
+# setup dialog's keys (Escape does nothing there, Enter starts, Alt+F4 ends with 1), its buttons
+# clicked with the mouse and its close box, a damaged picture in data/, no sound device, and the
+# developer mode. Each row runs kelvador.exe from a folder of its own whose
 # data/ mirrors the build's (the row may damage one file there), does what a user would, step by
 # step, and checks the exit code, the console lines and the message boxes' texts, which Wine's
 # message box trace tells (a box's text is drawn, not readable from the X server).
@@ -21,6 +22,8 @@ declare -A buttons=([start]="204 125 50 14" [abort]="204 140 50 14" [about]="204
 
 # name | damage to data/ | environment | options | steps | exit code | console lines (stream:text;...) | boxes (text;...)
 cases=(
+    "Escape does nothing on the dialog, Enter starts|||--setup|dialog; key Escape; still; key Return; demo; title (demo) -- [640x480^32^16]; key Escape; ends|0||"
+    "Alt+F4 on the dialog|||--setup|dialog; key alt+F4; no_demo|1||"
     "abort clicked|||--setup|dialog; click abort; no_demo|1||"
     "close box of the dialog|||--setup|dialog; close; no_demo|1||"
     "about, then start|||--setup|dialog; click about; box About; key Return; gone; dialog; click start; demo; key Escape; ends|0||$about"
@@ -70,6 +73,13 @@ no_demo() {
     done
 }
 
+# still : a second later the program runs on, and the demo's window has not shown.
+still() {
+    sleep 1
+    demo_has_window_named "$demo_name" && fail "the demo's window was opened"
+    kill -0 "$demo_pid" 2>/dev/null || fail "the program ended"
+}
+
 wait_line() {
     for _ in $(seq $((patience * 10))); do
         grep -qF -- "$1" "$work_dir/stdout" && return 0
@@ -93,6 +103,8 @@ step() {
         close) demo_close "$window" ;;
         gone) until_gone ;;
         no_demo) no_demo ;;
+        still) still ;;
+        title) expect_eq "$(xdotool getwindowname "$window")" "$argument" "the window's title" ;;
         wait_line) wait_line "$argument" ;;
         ends) demo_wait 15 ;;  # at once, long before the production's own end
         *) fail "unknown step: $1" ;;
