@@ -1,5 +1,8 @@
 # Debian roots made with debootstrap from the host's own Debian mirror, kept between runs in the
 # cache folder, and commands run inside them. Sourced by scripts/release and by the release tests.
+#   linux_build_root            the Debian 11 root the Linux release is built in (old glibc)
+#   minimal_desktop_root        the minimal Debian 12 desktop it is tried in: what a desktop has
+#                               (Mesa, the X11 client libraries, ALSA, GTK 3), none of the demo's own
 #   debian_root NAME SUITE SETUP PACKAGE...
 #                               prints the root's folder, making it first if missing: the suite's
 #                               minimal base, the packages, then the script SETUP (or - for none)
@@ -14,6 +17,24 @@
 debian_cache=${KELVADOR_CACHE:-$HOME/.cache/kelvador}
 # Raise it when the way roots are made changes.
 debian_root_version=1
+
+# What the Debian 11 root builds with; SDL2, SDL2_mixer and CLI11 come from bookwormLibraries.sh.
+linux_build_packages=(
+  g++ cmake make pkg-config dpkg-dev
+  libgtk-3-dev libgl-dev libopengl-dev libglu1-mesa-dev libx11-dev libwayland-dev
+  libjpeg-dev libpng-dev zlib1g-dev libstb-dev
+  # What SDL's drivers are compiled against (it opens their libraries at run time).
+  libxext-dev libxrandr-dev libxcursor-dev libxi-dev libxinerama-dev libxss-dev libxxf86vm-dev
+  libxkbcommon-dev wayland-protocols libegl-dev libasound2-dev libpulse-dev libdbus-1-dev
+)
+linux_build_root() {
+  debian_root bullseye-build bullseye "$(dirname "${BASH_SOURCE[0]}")/bookwormLibraries.sh" \
+    "${linux_build_packages[@]}"
+}
+
+desktop_packages=(libgl1 libglx-mesa0 libgl1-mesa-dri libegl1 libegl-mesa0 libx11-6 libwayland-client0
+  libasound2 libgtk-3-0)
+minimal_desktop_root() { debian_root minimal-desktop bookworm - "${desktop_packages[@]}"; }
 
 # The mirror the host installs from, so a machine that reaches only its mirror can make roots.
 debian_mirror() {

@@ -4,6 +4,7 @@
 # this script, or the toolchain file) changes; zlib comes built from Debian's libz-mingw-w64-dev.
 # The sources come through apt with a source list of our own kept in the cache, so apt checks their
 # signatures with the machine's keyring and the machine's apt configuration is left as it is.
+# Installs first what the Windows build is made with (the libraries here, the program in release.sh).
 # Prints the prefix on its last line.
 #   packaging/windows/dependencies.sh
 set -euo pipefail
@@ -12,6 +13,17 @@ cache=${KELVADOR_CACHE:-$HOME/.cache/kelvador}
 toolchain=$root/cmake/mingw-w64-x86_64.cmake
 sources=(libsdl2 libsdl2-mixer libjpeg-turbo libpng1.6)
 jobs=$(nproc)
+
+# mingw-w64 with the posix thread model (std::thread), NASM for libjpeg-turbo's SIMD code, dpkg-dev
+# to unpack Debian's sources, the header-only CLI11 and stb.
+. "$root/scripts/packages.sh"
+install_missing cmake make mingw-w64 g++-mingw-w64-x86-64-posix nasm dpkg-dev libz-mingw-w64-dev \
+  libcli11-dev libstb-dev zip
+
+# One maker at a time; the others wait for its prefix.
+mkdir -p "$cache"
+exec {lock}>"$cache/windows-deps.lock"
+flock "$lock"
 
 # apt, pointed at a state of its own: deb-src lines for the Debian archive and suites the machine
 # already uses. The security archive is left out: its pool is not on every mirror, and the point
@@ -76,7 +88,7 @@ fi
 echo "Cross-building the Windows libraries into $prefix:"
 echo "$versions"
 started=$(date +%s)
-work=$cache/windows-deps-work
+work=$prefix.sources
 rm -rf "$work" "$prefix.partial"
 mkdir -p "$work" "$prefix.partial/bin"
 (cd "$work" && apt-get "${aptOptions[@]}" source -qq "${sources[@]}" >/dev/null)

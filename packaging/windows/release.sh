@@ -10,22 +10,6 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 here=$root/packaging/windows
 mingw=x86_64-w64-mingw32
 
-# mingw-w64 with the posix thread model (std::thread), NASM for libjpeg-turbo's SIMD code, dpkg-dev
-# to unpack Debian's sources, the header-only CLI11 and stb.
-packages=(cmake make mingw-w64 g++-mingw-w64-x86-64-posix nasm dpkg-dev libz-mingw-w64-dev libcli11-dev libstb-dev
-  zip)
-missing=()
-for package in "${packages[@]}"; do
-  [ "$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null)" = installed ] || missing+=("$package")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  sudo=
-  [ "$(id -u)" -eq 0 ] || sudo=sudo
-  $sudo apt-get update -qq
-  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
-
 dependencies=$("$here/dependencies.sh" | tee /dev/stderr | tail -1)
 
 # The header-only libraries (CLI11, stb_image) are the same on every system: a copy of their headers

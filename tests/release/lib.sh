@@ -8,9 +8,7 @@ set -o pipefail
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build_dir/CMakeCache.txt")
 archive=dist/kelvador-$version-linux-x86_64.tar.gz
-desktop_packages=(libgl1 libglx-mesa0 libgl1-mesa-dri libegl1 libegl-mesa0 libx11-6 libwayland-client0
-  libasound2 libgtk-3-0)
-minimal_root() { debian_root minimal-desktop bookworm - "${desktop_packages[@]}"; }
+minimal_root() { minimal_desktop_root; }
 
 # unpack : unpacks the archive into the test's folder, sets `folder` to its kelvador/ and
 # `elf_files` to every program and library in it.
