@@ -20,11 +20,13 @@ rm -rf "$prefix"
 cmake --install "$install_from" --prefix "$prefix" >/dev/null || fail "the install failed"
 expect_eq "$(cat "$build_dir/install_manifest.txt" 2>/dev/null || echo none)" "$manifest_before" "build/install_manifest.txt"
 [ -s "$install_from/install_manifest.txt" ] || fail "the copy recorded no install"
-for file in bin/demo bin/kelvador bin/demo-capture lib/demosystem/demo-gtk-dialog.so share/kelvador/data/soundtrack.mp3 share/kelvador/data/text/flyby_ever.png \
+for file in libexec/kelvador/demo bin/kelvador bin/demo-capture lib/demosystem/demo-gtk-dialog.so share/kelvador/data/soundtrack.mp3 share/kelvador/data/text/flyby_ever.png \
             share/icons/hicolor/256x256/apps/kelvador.png share/icons/hicolor/48x48/apps/kelvador.png \
             share/icons/hicolor/32x32/apps/kelvador.png share/applications/kelvador.desktop; do
     [ -f "$prefix/$file" ] || fail "not installed: $file"
 done
+# The program itself is no command: a generic `demo` on the PATH could clash with another's.
+[ -e "$prefix/bin/demo" ] && fail "bin/demo is installed: the launcher is the only command"
 desktop-file-validate "$prefix/share/applications/kelvador.desktop" || fail "the desktop entry does not validate"
 expect_output_in() { grep -qxF -- "$2" "$1" || fail "$1 lacks the line: $2"; }
 expect_output_in "$prefix/share/applications/kelvador.desktop" "Path=$prefix/share/kelvador"

@@ -118,3 +118,20 @@ demo_has_window_named() {
 demo_click() {
     xdotool windowraise "$1" mousemove --window "$1" --sync "$2" "$3" click 1 || fail "could not click at $2,$3"
 }
+
+# expect_picture_letterboxed : for a program built elsewhere (a release): the demo's window covers
+# the screen, and what it draws in three seconds, read back from the X server, lies in the 4:3
+# area centred on the screen and reaches across it; the bars stay black.
+expect_picture_letterboxed() {
+    local screen width height seen w h l t
+    screen=$(xwininfo -root | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }')
+    width=${screen%x*} height=${screen#*x}
+    [ $((width * 3)) -gt $((height * 4)) ] && width=$((height * 4 / 3)) || height=$((width * 3 / 4))
+    seen=$("$build_dir/tests/screen_picture" '(demo) -- ' 3) || fail "the demo's window cannot be read"
+    expect_eq "${seen%% picture*}" "window $screen" "the window"
+    read -r w h l t < <(sed 's/.*picture \([0-9]*\)x\([0-9]*\)+\([0-9]*\)+\([0-9]*\)/\1 \2 \3 \4/' <<<"$seen")
+    local area_left=$(((${screen%x*} - width) / 2)) area_top=$(((${screen#*x} - height) / 2))
+    [ "$l" -ge "$area_left" ] && [ "$t" -ge "$area_top" ] && [ $((l + w)) -le $((area_left + width)) ] &&
+        [ $((t + h)) -le $((area_top + height)) ] && [ $((w * 10)) -ge $((width * 9)) ] ||
+        fail "the picture is not in the centred ${width}x${height} area: $seen"
+}

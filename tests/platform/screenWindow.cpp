@@ -87,8 +87,13 @@ ScreenImage ScreenWindow::read() const
 {
     ScreenImage image;
     size(image.width, image.height);
+    // A window the server cannot give at this moment (not yet mapped, or moving as it goes
+    // fullscreen) gives no pixels, instead of Xlib's default of ending the program.
+    const XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     XImage* pixels = XGetImage(xDisplay(display), window, 0, 0, static_cast<unsigned>(image.width),
                                static_cast<unsigned>(image.height), AllPlanes, ZPixmap);
+    XSync(xDisplay(display), False);
+    XSetErrorHandler(previous);
     if (!pixels) return {};
     image.pixels.reserve(static_cast<std::size_t>(image.width) * image.height);
     for (int y = 0; y < image.height; ++y)

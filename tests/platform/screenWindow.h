@@ -30,7 +30,7 @@ public:
     bool found() const { return window != 0; }
     void resize(int width, int height);
     void size(int& width, int& height) const;
-    ScreenImage read() const;
+    ScreenImage read() const;  // empty when the server cannot give the window's pixels now
 
 private:
     void* display = nullptr;

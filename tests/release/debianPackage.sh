@@ -1,7 +1,7 @@
 # The Debian package as `scripts/release deb` makes it: lintian finds no error and no warning;
 # installed with apt into the minimal Debian 12 root (lib.sh, on a throwaway layer over it), the
-# launcher prints the version and demo-capture draws a frame; apt remove leaves none of its
-# files behind.
+# launcher prints the version and demo-capture draws a frame; its only commands are its own
+# names; apt remove leaves none of its files behind.
 . "$(dirname "$0")/lib.sh"
 
 scripts/release deb >"$work_dir/stdout" 2>"$work_dir/stderr" || fail "scripts/release deb failed"
@@ -21,6 +21,9 @@ in_package_root() { in_root "$layer/root" --bind "$PWD/dist" /dist --bind /tmp/.
 in_package_root sh -c 'apt-get update -qq && apt-get install -y -qq "/dist/$1"' - "${package#dist/}" \
     >"$work_dir/stdout" 2>"$work_dir/stderr" || fail "apt cannot install the package"
 in_package_root dpkg-query -L kelvador >"$work_dir/files" || fail "the package is not installed"
+# Its commands are its own names; the program they start lives in the package's own folder.
+expect_eq "$(grep -E '^/usr/(s?bin|games)/.' "$work_dir/files" | sort | paste -sd ' ')" \
+    "/usr/games/demo-capture /usr/games/kelvador" "the commands the package installs"
 expect_eq "$(in_package_root /usr/games/kelvador --version)" "$("$build_dir/demo" --version)" "the installed version"
 in_package_root sh -c 'cd /usr/share/kelvador && /usr/games/demo-capture --at 19.5 /tmp/flyby.png' \
     >"$work_dir/stdout" 2>"$work_dir/stderr" || fail "the installed demo-capture failed"

@@ -1,6 +1,7 @@
 # The Linux release archive tried where it must run: in the minimal Debian 12 root (lib.sh), on
 # the test's X server, every library of every program is found, demo-capture draws the golden
-# moments, the demo shows its window and ends on Escape with 0, and --setup shows the dialog.
+# moments, the demo covers the screen with its picture centred (read back from the X server) and
+# ends on Escape with 0, and --setup shows the dialog.
 . "$(dirname "$0")/lib.sh"
 
 unpack
@@ -45,6 +46,7 @@ window_named() {
 export SDL_AUDIODRIVER=dummy
 demo_start in_minimal /opt/kelvador/kelvador
 window=$(window_named '^\(demo\) -- ') || exit 1
+expect_picture_letterboxed
 demo_key "$window" Escape
 demo_wait
 expect_eq "$demo_exit" 0 "exit code after Escape"
