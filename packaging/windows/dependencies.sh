@@ -20,10 +20,10 @@ jobs=$(nproc)
 install_missing cmake make mingw-w64 g++-mingw-w64-x86-64-posix nasm dpkg-dev libz-mingw-w64-dev \
   libcli11-dev libstb-dev zip
 
-# One maker at a time; the others wait for its prefix.
+# apt's state below is shared by every run: one at a time uses it, never for a build's length.
 mkdir -p "$cache"
-exec {lock}>"$cache/windows-deps.lock"
-flock "$lock"
+exec {apt_lock}>"$cache/windows-apt.lock"
+flock "$apt_lock"
 
 # apt, pointed at a state of its own: deb-src lines for the Debian archive and suites the machine
 # already uses. The security archive is left out: its pool is not on every mirror, and the point
@@ -80,6 +80,10 @@ fi
 key=$( (echo "$versions"; dpkg-query -W -f='${Version}\n' libz-mingw-w64-dev gcc-mingw-w64-x86-64-posix
   cat "$0" "$toolchain") | sha256sum | cut -c1-16)
 prefix=$cache/windows-deps-$key
+flock -u "$apt_lock"
+# One maker per set of libraries; a second one waits for the first, then finds its prefix.
+exec {build_lock}>"$prefix.lock"
+flock "$build_lock"
 if [ -f "$prefix/versions.txt" ]; then
   echo "$prefix"
   exit 0
@@ -91,7 +95,9 @@ started=$(date +%s)
 work=$prefix.sources
 rm -rf "$work" "$prefix.partial"
 mkdir -p "$work" "$prefix.partial/bin"
+flock "$apt_lock"
 (cd "$work" && apt-get "${aptOptions[@]}" source -qq "${sources[@]}" >/dev/null)
+flock -u "$apt_lock"
 
 # Each library: configure against the prefix being filled, build and install into it.
 crossBuild() {
