@@ -113,6 +113,16 @@ demo_has_window_named() {
     [ -n "$(xdotool search --all --onlyvisible --pid "$demo_pid" --name "$1" 2>/dev/null)" ]
 }
 
+# expect_end_without_window PATTERN : waits for the program's end and fails if a window whose name
+# matches ever shows meanwhile.
+expect_end_without_window() {
+    for _ in $(seq $((patience * 10))); do
+        kill -0 "$demo_pid" 2>/dev/null || return 0
+        demo_has_window_named "$1" && fail "the window $1 was opened"
+        sleep 0.1
+    done
+}
+
 # demo_click WINDOW X Y : a left click at a point of the window, as a user with a mouse would.
 # The window is raised first, so that the click is its own whichever window showed last.
 demo_click() {

@@ -35,15 +35,6 @@ EOF
 # dialog's pixels: 1.5 px per horizontal and 1.625 px per vertical dialog unit.
 control_centre() { echo $(((2 * $1 + $3) * 3 / 4)) $(((2 * $2 + $4) * 13 / 16)); }
 
-# expect_no_demo_window : waits for the program's end and fails if its window ever shows.
-expect_no_demo_window() {
-    for _ in $(seq $((patience * 10))); do
-        kill -0 "$demo_pid" 2>/dev/null || return 0
-        demo_has_window_named "$demo_name" && fail "the demo's window was opened"
-        sleep 0.1
-    done
-}
-
 # Enter presses start: fullscreen 640 × 480 with the defaults.
 demo_start "$program"
 dialog=$(demo_window "$dialog_name") || exit 1
@@ -81,14 +72,14 @@ expect_eq "$demo_exit" 0 "exit code of the windowed demo"
 demo_start "$program"
 dialog=$(demo_window "$dialog_name") || exit 1
 demo_click "$dialog" $(control_centre 204 140 50 14)
-expect_no_demo_window
+expect_end_without_window "$demo_name"
 demo_wait
 expect_eq "$demo_exit" 1 "exit code after abort"
 
 demo_start "$program"
 dialog=$(demo_window "$dialog_name") || exit 1
 demo_close "$dialog"
-expect_no_demo_window
+expect_end_without_window "$demo_name"
 demo_wait
 expect_eq "$demo_exit" 1 "exit code after the close box"
 

@@ -64,15 +64,6 @@ until_gone() {
     fail "window $window still shown after $patience s"
 }
 
-# no_demo : waits for the program's end and fails if the demo's window ever shows.
-no_demo() {
-    for _ in $(seq $((patience * 10))); do
-        kill -0 "$demo_pid" 2>/dev/null || return 0
-        demo_has_window_named "$demo_name" && fail "the demo's window was opened"
-        sleep 0.1
-    done
-}
-
 # still : a second later the program runs on, and the demo's window has not shown.
 still() {
     sleep 1
@@ -102,7 +93,7 @@ step() {
         focus) demo_click "$window" 100 100 ;;
         close) demo_close "$window" ;;
         gone) until_gone ;;
-        no_demo) no_demo ;;
+        no_demo) expect_end_without_window "$demo_name" ;;
         still) still ;;
         title) expect_eq "$(xdotool getwindowname "$window")" "$argument" "the window's title" ;;
         wait_line) wait_line "$argument" ;;
