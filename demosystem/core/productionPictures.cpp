@@ -33,6 +33,13 @@ const char* chosenPath(const PictureFile& picture, double scale)
     return path;
 }
 
+// Every LatePictures there is, for reloadPicture to reach; made and used on the drawing thread.
+std::vector<LatePictures*>& livingLatePictures()
+{
+    static std::vector<LatePictures*> living;
+    return living;
+}
+
 // Runs `load` on the file chosen for the current render scale, with the loader sampling through
 // mipmaps above scale 1.
 template <typename Load>
@@ -69,12 +76,23 @@ void loadPicture(const PictureFile& picture)
 
 bool reloadPicture(const PictureFile& picture)
 {
-    return loadChosen(picture, [&picture](const char* path) {
+    const bool loaded = loadChosen(picture, [&picture](const char* path) {
         return imageLoader->reloadTexture(*picture.texture, path, picture.slot);
     });
+    if (loaded)
+        for (LatePictures* late : livingLatePictures())
+            late->replaced(*picture.texture);
+    return loaded;
 }
 
-LatePictures::~LatePictures() { stop(); }
+LatePictures::LatePictures() { livingLatePictures().push_back(this); }
+
+LatePictures::~LatePictures()
+{
+    stop();
+    auto& living = livingLatePictures();
+    living.erase(std::find(living.begin(), living.end(), this));
+}
 
 void LatePictures::stop()
 {
@@ -103,7 +121,28 @@ void LatePictures::upload(std::size_t count)
 {
     // Not before the second call unless a picture is needed at once: the first frame is drawn
     // before the decoding competes with it.
-    if (!decoder.joinable() && uploadedCount < decoded.size() && (count > 0 || uploadCalls++ > 0))
+    if (!decoder.joinable() && uploadedCount < decoded.size() && count == 0 && uploadCalls++ == 0) return;
+    decode(count);
+    std::size_t ready = 0;
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        ready = decodedCount;
+    }
+    if (uploadedCount >= ready) return;
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    for (; uploadedCount < ready; ++uploadedCount) {
+        Decoded& entry = decoded[uploadedCount];
+        // What loadTexture does after its read: a file that could not be opened uploads nothing.
+        if (entry.read && !entry.replaced) entry.loader->uploadRead(*entry.picture->texture);
+        entry.loader.reset();
+    }
+    glBindTexture(GL_TEXTURE_2D, GLuint(bound));
+}
+
+void LatePictures::decode(std::size_t count)
+{
+    if (!decoder.joinable() && uploadedCount < decoded.size())
         decoder = std::thread([this] {
             for (Decoded& entry : decoded) {
                 const PictureFile& picture = *entry.picture;
@@ -116,20 +155,12 @@ void LatePictures::upload(std::size_t count)
                 if (stopping) return;
             }
         });
-    std::size_t ready = 0;
-    {
-        std::unique_lock<std::mutex> lock(mutex);
-        decodedMore.wait(lock, [&] { return decodedCount >= std::min(count, decoded.size()); });
-        ready = decodedCount;
-    }
-    if (uploadedCount >= ready) return;
-    GLint bound = 0;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-    for (; uploadedCount < ready; ++uploadedCount) {
-        Decoded& entry = decoded[uploadedCount];
-        // What loadTexture does after its read: a file that could not be opened uploads nothing.
-        if (entry.read) entry.loader->uploadRead(*entry.picture->texture);
-        entry.loader.reset();
-    }
-    glBindTexture(GL_TEXTURE_2D, GLuint(bound));
+    std::unique_lock<std::mutex> lock(mutex);
+    decodedMore.wait(lock, [&] { return decodedCount >= std::min(count, decoded.size()); });
+}
+
+void LatePictures::replaced(GLuint texture)
+{
+    for (std::size_t i = uploadedCount; i < decoded.size(); ++i)
+        if (*decoded[i].picture->texture == texture) decoded[i].replaced = true;
 }

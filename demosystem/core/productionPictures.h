@@ -29,7 +29,8 @@ std::array<const char*, 2> candidatePaths(const PictureFile& picture, double ren
 void loadPicture(const PictureFile& picture);
 
 // The same for a picture loaded again while the program runs, by the image loader's reloadTexture:
-// false, with the texture as it was, when the chosen file cannot be read whole.
+// false, with the texture as it was, when the chosen file cannot be read whole. Loaded, it replaces
+// what any LatePictures still holds for its texture, which an older decode would otherwise cover.
 bool reloadPicture(const PictureFile& picture);
 
 // Pictures a production first shows late, decoded on a thread of their own after the first frame
@@ -39,7 +40,7 @@ bool reloadPicture(const PictureFile& picture);
 // The files are chosen as loadPicture chooses them.
 class LatePictures {
 public:
-    LatePictures() = default;
+    LatePictures();
     ~LatePictures();  // waits for the decoding to end
     LatePictures(const LatePictures&) = delete;
     LatePictures& operator=(const LatePictures&) = delete;
@@ -53,11 +54,20 @@ public:
     // second call, or at the first that needs a picture. Needs the current OpenGL context.
     void upload(std::size_t count);
 
+    // Starts the decoding if it has not started, and waits until the first `count` pictures are
+    // decoded; uploads nothing.
+    void decode(std::size_t count);
+
+    // The texture was loaded again from its file (reloadPicture): the pictures not yet uploaded
+    // into it are dropped, so that their older decode never covers it.
+    void replaced(GLuint texture);
+
 private:
     struct Decoded {
         const PictureFile* picture;
         std::unique_ptr<ImageLoader> loader;  // holds the pixels until the upload
         bool read = false;
+        bool replaced = false;  // only the drawing thread reads and writes it
     };
     std::vector<Decoded> decoded;
     std::size_t decodedCount = 0;  // guarded by `mutex`, like every `read`

@@ -2,8 +2,8 @@
 // start-up loads a picture's larger file where there is one and samples it through mipmaps, and
 // the normal file, with a console line, where there is none; at scale 1 nothing of that happens.
 // The developer mode's reload follows the same choice, and a picture left to the decoding thread is
-// in its texture when its scene asks for it. Small one-colour pictures in a temporary
-// data folder stand for the first title card.
+// in its texture when its scene asks for it, unless a reload has put a newer one there. Small
+// one-colour pictures in a temporary data folder stand for the title cards.
 
 #include <GL/gl.h>
 
@@ -80,6 +80,16 @@ protected:
         productionStartUp(appTitle);
         return testing::internal::GetCapturedStdout();
     }
+
+    // How many pictures the watcher loads again once it has seen a change, given 5 s to see it.
+    static int reloadOnceSeen(PictureWatcher& watcher)
+    {
+        int reloaded = 0;
+        for (const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+             !reloaded && std::chrono::steady_clock::now() < deadline;)
+            if (!(reloaded = watcher.reloadChanged())) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return reloaded;
+    }
 };
 
 struct Choice {
@@ -151,6 +161,31 @@ TEST_F(LargerPictures, ALateTitleIsInItsTextureWhenItsSceneAsksForIt)
     EXPECT_EQ(shape.levelOneWidth, 8);
 }
 
+// A late title's larger card saved again before its scene: the watcher loads the new file, and
+// what the decoding thread read of the old one does not cover it when the scene asks for the card.
+TEST_F(LargerPictures, ALateTitleSavedAgainBeforeItsSceneShowsTheNewFile)
+{
+    ASSERT_TRUE(drawAt(2));
+    const char largerCredits[] = "data/hires/credits.png";
+    constexpr Rgb savedAgain{20, 10, 200};
+    folder.write(largerCredits, flatBmp(16, 16, largerColour));
+    startUp();
+    PictureWatcher watcher;
+    ASSERT_TRUE(watcher.start(kelvador));
+
+    testing::internal::CaptureStdout();
+    latePictures.decode(1);
+    folder.write(largerCredits, flatBmp(32, 32, savedAgain));
+    const int reloaded = reloadOnceSeen(watcher);
+    needTitlePicture(1);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(reloaded, 1);
+
+    const TextureShape shape = shapeOf(titleTextures[1]);
+    EXPECT_EQ(shape.width, 32);
+    EXPECT_EQ(shape.firstPixel, rgba(savedAgain));
+}
+
 // The developer mode at scale 2: a change to the larger file is in the texture once the watcher
 // has seen it, and with the larger file removed the normal one takes its place, as a start-up now
 // would load it.
@@ -178,10 +213,7 @@ TEST_P(LargerPictureReload, LoadsWhatTheScaleChooses)
     ASSERT_TRUE(watcher.start(kelvador));
     change.make(folder);
     testing::internal::CaptureStdout();
-    int reloaded = 0;
-    for (const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-         !reloaded && std::chrono::steady_clock::now() < deadline;)
-        if (!(reloaded = watcher.reloadChanged())) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const int reloaded = reloadOnceSeen(watcher);
     const std::string console = testing::internal::GetCapturedStdout();
     EXPECT_EQ(reloaded, 1);
 
