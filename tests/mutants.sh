@@ -8,7 +8,7 @@
 #   tests/mutants.sh fov-45 grid-no-spin  only these
 #
 # MUTANTS_DIR     the scratch folder (default build-mutants/); its build is kept between runs
-# MUTANTS_CTEST   what ctest runs (default: -LE long, the fast tests)
+# MUTANTS_CTEST   what ctest runs (default: -LE long|release, the fast tests)
 # MUTANTS_ALL=1   runs every test for each fault instead of stopping at the first failure, to
 #                 list every test that catches it
 # MUTANTS_NO_BASELINE=1  skips the run of the unchanged copy's tests (when it passed just before)
@@ -16,7 +16,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 table="$root/tests/mutants.txt"
 scratch=${MUTANTS_DIR:-$root/build-mutants}
-read -r -a ctest_selection <<<"${MUTANTS_CTEST:--LE long}"
+read -r -a ctest_selection <<<"${MUTANTS_CTEST:--LE long|release}"
 stop_early=(--stop-on-failure)
 [ "${MUTANTS_ALL:-0}" = 1 ] && stop_early=()
 # A fault can make a test hang (a clock that never ends the production, say).
