@@ -16,7 +16,12 @@ double peakSignalToNoise(const Picture& a, const Picture& b);
 double structuralSimilarity(const Picture& a, const Picture& b);
 // The variance of the Laplacian of the luminance: larger for sharper edges and finer texture.
 double laplacianVariance(const Picture& picture);
-// The mean luminance gradient (per pixel) over the picture's steepest 5% of pixels: how sharp its
-// edges are where it has edges. Magnified by a factor, a picture keeps its edges but spreads each
-// over that many pixels, which divides this by the factor; drawn at that size it keeps it.
+// The mean luminance gradient (per pixel, central differences) over the picture's steepest 5% of
+// pixels: how sharp its edges are where it has edges. Magnified by a factor, a picture keeps its
+// edges but spreads each over that many pixels, which divides this by the factor; drawn at that
+// size with edges two pixels wide it keeps it. It tells less where the edges are crisper or fewer:
+// a central difference spreads a one-pixel edge over two pixels, and the gradients across an edge
+// add up to its step at any width, so once the 5% holds every edge pixel of both pictures the
+// means are alike. Drawn crisp at three times against drawn crisp and enlarged, stripes score 1.95
+// and a disc 0.99; only what is soft in the smaller picture and crisp in the larger scores more.
 double steepestGradientMean(const Picture& picture);

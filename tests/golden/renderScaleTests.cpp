@@ -4,10 +4,11 @@
 // detail than the reference enlarged to its size (the variance of the Laplacian at least 1.5
 // times as large): the same composition, drawn sharper. At scale 3 each moment also prints how a
 // viewer sees it: its steepest edges (the mean gradient over its steepest 5% of pixels) against
-// the reference's enlarged, which a texture merely magnified leaves at 1 and detail drawn at the
-// frame's own resolution takes to about 3. They must be no softer than that, and averaged down the
-// frame must be the reference by the PSNR alone. (The larger pictures' steepest edges are their
-// glows, soft by design: the frames reach 1.1 at the titles and 1.7 to 1.9 at the flyby.)
+// the reference's enlarged, which a texture merely magnified leaves at 1 and detail soft at scale 1
+// but drawn at the frame's own resolution takes towards 3 (pictureMeasures.h says where it cannot
+// tell). They must be no softer than that, and averaged down the frame must be the reference by
+// the PSNR alone. (At the titles and the grid the frame's steepest pixels are the grid's glow, soft
+// by design at every size: the frames reach 1.1 there, and 1.7 to 1.9 at the flyby.)
 //
 // Drawing four times the pixels costs the software renderer about four times as long, so the fast
 // case takes the first two titles at scale 2; the whole table, every moment at scales 2 and 3, is

@@ -24,7 +24,9 @@ At render scale 4 the pan shows a normal texel 4 frame pixels wide and 4.26
 screen pixels tall: four times would be 4096 x 8192, 128 MiB of texture (171
 with mipmaps), for a pan that only ever crosses 70% x 75% of the picture.
 Twice is 2048 x 4096, 32 MiB (43 with mipmaps): a texel per pixel at scale 2,
-two pixels per texel at scale 4.
+two pixels per texel at scale 4. (Four times, tried: the scale-3 frames of the
+pan, averaged down, drift below 30 dB of the scale-1 frames, which show the
+normal picture magnified.)
 """
 
 import numpy as np
