@@ -40,16 +40,17 @@ int main(int argc, char** argv)
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    const ScreenWindow& screen = *found;
     int width = 0, height = 0, left = 0, top = 0, right = -1, bottom = -1;
     const auto readingTime = std::chrono::duration<double>(std::atof(argv[2]));
     auto end = givenUp;  // set from the first reading on
     int reads = 0;
     do {
-        const ScreenImage image = screen.read();
+        const ScreenImage image = found->read();
         if (image.pixels.empty()) {
-            // Not readable yet (being mapped, or going fullscreen).
+            // Not readable now: being mapped or going fullscreen, or gone, when the window found
+            // was one that a program which just ended left, or Wine has put a new one in its place.
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            found = std::make_unique<ScreenWindow>(argv[1]);
             continue;
         }
         // The reading time starts again whenever the window changes size (going fullscreen).

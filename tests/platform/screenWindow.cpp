@@ -9,6 +9,26 @@ namespace {
 
 Display* xDisplay(void* display) { return static_cast<Display*>(display); }
 
+// While one lives, an X error fails the call that caused it instead of ending the program, Xlib's
+// default: a window may be mapping, moving as it goes fullscreen, or gone (Wine replaces its
+// windows, and a program that just ended leaves them a moment), and then it reads as not there.
+class ErrorsIgnored {
+public:
+    explicit ErrorsIgnored(Display* display) : display(display), previous(XSetErrorHandler(ignore)) {}
+    ~ErrorsIgnored()
+    {
+        XSync(display, False);  // the errors of every request made meanwhile
+        XSetErrorHandler(previous);
+    }
+    ErrorsIgnored(const ErrorsIgnored&) = delete;
+    ErrorsIgnored& operator=(const ErrorsIgnored&) = delete;
+
+private:
+    static int ignore(Display*, XErrorEvent*) { return 0; }
+    Display* display;
+    XErrorHandler previous;
+};
+
 // The window's name: the EWMH one in UTF-8 when it has one (SDL and weston set it), else WM_NAME.
 std::string nameOf(Display* display, ::Window window)
 {
@@ -61,6 +81,7 @@ ScreenWindow::ScreenWindow(const std::string& title)
     Display* opened = XOpenDisplay(nullptr);
     if (!opened) return;
     display = opened;
+    const ErrorsIgnored ignored(opened);
     window = findByTitle(opened, DefaultRootWindow(opened), title);
 }
 
@@ -71,14 +92,18 @@ ScreenWindow::~ScreenWindow()
 
 void ScreenWindow::resize(int width, int height)
 {
+    if (!display) return;
+    const ErrorsIgnored ignored(xDisplay(display));
     XResizeWindow(xDisplay(display), window, static_cast<unsigned>(width), static_cast<unsigned>(height));
-    XSync(xDisplay(display), False);
 }
 
 void ScreenWindow::size(int& width, int& height) const
 {
     XWindowAttributes attributes{};
-    XGetWindowAttributes(xDisplay(display), window, &attributes);
+    if (display) {
+        const ErrorsIgnored ignored(xDisplay(display));
+        if (!XGetWindowAttributes(xDisplay(display), window, &attributes)) attributes = {};
+    }
     width = attributes.width;
     height = attributes.height;
 }
@@ -87,13 +112,13 @@ ScreenImage ScreenWindow::read() const
 {
     ScreenImage image;
     size(image.width, image.height);
-    // A window the server cannot give at this moment (not yet mapped, or moving as it goes
-    // fullscreen) gives no pixels, instead of Xlib's default of ending the program.
-    const XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-    XImage* pixels = XGetImage(xDisplay(display), window, 0, 0, static_cast<unsigned>(image.width),
-                               static_cast<unsigned>(image.height), AllPlanes, ZPixmap);
-    XSync(xDisplay(display), False);
-    XSetErrorHandler(previous);
+    if (image.width <= 0 || image.height <= 0) return {};
+    XImage* pixels = nullptr;
+    {
+        const ErrorsIgnored ignored(xDisplay(display));
+        pixels = XGetImage(xDisplay(display), window, 0, 0, static_cast<unsigned>(image.width),
+                           static_cast<unsigned>(image.height), AllPlanes, ZPixmap);
+    }
     if (!pixels) return {};
     image.pixels.reserve(static_cast<std::size_t>(image.width) * image.height);
     for (int y = 0; y < image.height; ++y)

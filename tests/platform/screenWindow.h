@@ -29,7 +29,7 @@ public:
 
     bool found() const { return window != 0; }
     void resize(int width, int height);
-    void size(int& width, int& height) const;
+    void size(int& width, int& height) const;  // 0 × 0 when the window is gone
     ScreenImage read() const;  // empty when the server cannot give the window's pixels now
 
 private:
