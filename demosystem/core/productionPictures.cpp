@@ -122,12 +122,7 @@ void LatePictures::upload(std::size_t count)
     // Not before the second call unless a picture is needed at once: the first frame is drawn
     // before the decoding competes with it.
     if (!decoder.joinable() && uploadedCount < decoded.size() && count == 0 && uploadCalls++ == 0) return;
-    decode(count);
-    std::size_t ready = 0;
-    {
-        const std::lock_guard<std::mutex> lock(mutex);
-        ready = decodedCount;
-    }
+    const std::size_t ready = decode(count);
     if (uploadedCount >= ready) return;
     GLint bound = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
@@ -140,7 +135,7 @@ void LatePictures::upload(std::size_t count)
     glBindTexture(GL_TEXTURE_2D, GLuint(bound));
 }
 
-void LatePictures::decode(std::size_t count)
+std::size_t LatePictures::decode(std::size_t count)
 {
     if (!decoder.joinable() && uploadedCount < decoded.size())
         decoder = std::thread([this] {
@@ -157,6 +152,7 @@ void LatePictures::decode(std::size_t count)
         });
     std::unique_lock<std::mutex> lock(mutex);
     decodedMore.wait(lock, [&] { return decodedCount >= std::min(count, decoded.size()); });
+    return decodedCount;
 }
 
 void LatePictures::replaced(GLuint texture)

@@ -55,8 +55,8 @@ public:
     void upload(std::size_t count);
 
     // Starts the decoding if it has not started, and waits until the first `count` pictures are
-    // decoded; uploads nothing.
-    void decode(std::size_t count);
+    // decoded; uploads nothing. Returns how many are decoded by then.
+    std::size_t decode(std::size_t count);
 
     // The texture was loaded again from its file (reloadPicture): the pictures not yet uploaded
     // into it are dropped, so that their older decode never covers it.
