@@ -13,7 +13,7 @@
 
 #include "demosystem/core/demoSystem.h"
 #include "demosystem/platform/events.h"
-#include "demosystem/platform/seam.h"
+#include "demosystem/platform/window.h"
 #include "demosystem/program/program.h"
 #include "demosystem/transport/devOverlay.h"
 #include "demosystem/transport/transport.h"
@@ -105,7 +105,7 @@ void measure(char*)
 int main()
 {
     boltSeed = 1;
-    platform::seam::keepWindowHidden(true);
+    platform::keepWindowHidden(true);
     DemoSystem& system = assembleProgram(kelvador, {640, 480, 0, startUp});
     system.frameCallback = measure;
     return runGuarded(system);

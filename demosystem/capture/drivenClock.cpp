@@ -2,6 +2,6 @@
 
 #include "demosystem/capture/drivenClock.h"
 
-#include "demosystem/platform/seam.h"
+#include "demosystem/platform/clock.h"
 
-void DrivenClock::moveTo(long frame) const { platform::seam::setCounter(ticksOf(frame), ticksPerSecond()); }
+void DrivenClock::moveTo(long frame) const { platform::driveCounter(ticksOf(frame), ticksPerSecond()); }

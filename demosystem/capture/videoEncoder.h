@@ -1,14 +1,14 @@
 #pragma once
 // Encodes frames into an MP4 video with the soundtrack through the ffmpeg program, which runs as
-// a child process reading raw frames from a pipe. The sound is added by a second, short ffmpeg
+// a child process reading raw frames from a pipe (platform/childProcess.h). The sound is added by a second, short ffmpeg
 // run once the last frame is in: only then is the cut known, and the sound fades out just
 // before it instead of stopping at full level. The video appears under its final name only once
 // ffmpeg has finished it.
 
-#include <sys/types.h>
-
 #include <cstdint>
 #include <string>
+
+#include "demosystem/platform/childProcess.h"
 
 class VideoEncoder {
 public:
@@ -38,6 +38,5 @@ private:
     unsigned framesPerSecond_ = 0;
     long frames_ = 0;
     std::size_t frameBytes_ = 0;
-    pid_t ffmpeg_ = -1;
-    int pipe_ = -1;
+    platform::ChildProcess ffmpeg_;
 };

@@ -3,29 +3,7 @@
 
 #include <algorithm>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#ifdef _WIN32
-constexpr int readOnlyFlags = O_RDONLY | O_BINARY;  // Windows has no FIFOs, and reads text mode otherwise
-#else
-constexpr int readOnlyFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
-#endif
-
 namespace fileReading {
-
-std::FILE* openRegularFile(const char* path)
-{
-    // Non-blocking, so that opening a FIFO returns at once instead of waiting for a writer.
-    const int descriptor = open(path, readOnlyFlags);
-    if (descriptor < 0) return nullptr;
-    struct stat status;
-    std::FILE* file = nullptr;
-    if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) file = fdopen(descriptor, "rb");
-    if (!file) close(descriptor);
-    return file;
-}
 
 std::size_t readOrZero(std::FILE* file, void* buffer, std::size_t count)
 {

@@ -1,6 +1,6 @@
-// How the readers take bytes from a picture file: opening only regular files, reads that leave
-// zeros where a file ends early, moves that stop at its end, and headers decoded field by field
-// from their little-endian bytes. Internal to the image module.
+// How the readers take bytes from a picture file (opened with platform::openRegularFile): reads
+// that leave zeros where a file ends early, moves that stop at its end, and headers decoded field
+// by field from their little-endian bytes. Internal to the image module.
 #pragma once
 
 #include <cstddef>
@@ -8,11 +8,6 @@
 #include <cstdio>
 
 namespace fileReading {
-
-// Opens the path for reading when it names a regular file; null for anything else. A FIFO or a
-// terminal would wait for a writer, a device could stream without end, and a directory opens
-// with fopen on Linux but holds no picture.
-std::FILE* openRegularFile(const char* path);
 
 // Reads up to count bytes and zeroes what the file did not deliver; returns the bytes read.
 std::size_t readOrZero(std::FILE* file, void* buffer, std::size_t count);

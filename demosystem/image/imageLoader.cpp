@@ -3,6 +3,7 @@
 
 #include "demosystem/image/fileReading.h"
 #include "demosystem/image/pixelBuffer.h"
+#include "demosystem/platform/files.h"
 
 #include <png.h>
 
@@ -114,7 +115,7 @@ void ImageLoader::uploadRead(GLuint textureName)
 
 bool ImageLoader::readImageFile(const char* path, int slot)
 {
-    std::FILE* file = fileReading::openRegularFile(path);
+    std::FILE* file = platform::openRegularFile(path);
     if (!file) {
         std::printf("(imlo) sorry, couldnt open %s!\n", path);
         return false;

@@ -12,19 +12,12 @@
 #include <cstdint>
 #include <cstdio>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "demosystem/platform/files.h"
+
 #ifndef __cpp_lib_to_chars
 #include <clocale>
 #include <cstdlib>
 #include <string>
-#endif
-
-#ifdef _WIN32
-constexpr int readOnlyFlags = O_RDONLY | O_BINARY;  // Windows has no FIFOs, and reads text mode otherwise
-#else
-constexpr int readOnlyFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
 #endif
 
 namespace objReader {
@@ -41,33 +34,27 @@ constexpr std::size_t maxTokens = maxTriangles + 3;
 
 ReadResult readFile(const std::string& path, std::string& text)
 {
-    const int file = open(path.c_str(), readOnlyFlags);
-    if (file < 0) return ReadResult::cannotOpen;
-    struct stat status;
+    std::uint64_t size = 0;
+    std::FILE* file = platform::openRegularFile(path.c_str(), &size);
+    if (!file) return ReadResult::cannotOpen;
     ReadResult result = ReadResult::ok;
-    if (fstat(file, &status) != 0 || !S_ISREG(status.st_mode)) {
-        result = ReadResult::cannotOpen;
-    } else if (static_cast<std::uint64_t>(status.st_size) > maxFileBytes) {
+    if (size > maxFileBytes) {
         result = ReadResult::tooLarge;
     } else {
         text.clear();
         char chunk[65536];
-        ssize_t got;
-        while ((got = read(file, chunk, sizeof chunk)) != 0) {
-            if (got < 0) {
-                if (errno == EINTR) continue;
-                result = ReadResult::cannotOpen;
-                break;
-            }
+        std::size_t got;
+        while ((got = std::fread(chunk, 1, sizeof chunk, file)) != 0) {
             // The file may have grown since it was measured.
-            if (text.size() + static_cast<std::size_t>(got) > maxFileBytes) {
+            if (text.size() + got > maxFileBytes) {
                 result = ReadResult::tooLarge;
                 break;
             }
-            text.append(chunk, static_cast<std::size_t>(got));
+            text.append(chunk, got);
         }
+        if (result == ReadResult::ok && std::ferror(file)) result = ReadResult::cannotOpen;
     }
-    close(file);
+    std::fclose(file);
     return result;
 }
 

@@ -2,15 +2,15 @@
 // opened when a dialog is shown (loadDialogModule, one per system): a program that shows none
 // never loads the dialog's toolkit.
 
-#include <cstdio>
 #include <string>
 #include <utility>
 
+#include "demosystem/log/log.h"
 #include "demosystem/platform/dialog.h"
 #include "demosystem/platform/dialogModule.h"
 #include "demosystem/platform/dialogSeam.h"
 #include "demosystem/platform/quitRequest.h"
-#include "demosystem/platform/seamState.h"
+#include "demosystem/platform/hookState.h"
 
 namespace platform {
 namespace {
@@ -45,7 +45,7 @@ bool showModalDialog(int templateId, DialogProc proc)
             return true;
         why = moduleWhy;
     }
-    std::fprintf(stderr, "(platform) cannot show dialog %d: %s\n", templateId, why.c_str());
+    demosystem::logError("platform", "cannot show dialog %d: %s", templateId, why.c_str());
     return false;
 }
 
@@ -59,8 +59,8 @@ bool isDialogChecked(Dialog* dialog, int controlId) { return dialogHost().module
 
 void showDialogMessageBox(Dialog* owner, const char* caption, const char* text, MessageIcon icon)
 {
-    if (const auto& recorder = seam::state().messageBoxRecorder) {
-        recorder(caption, text, icon);
+    if (const auto& handler = hooks().messageBoxHandler) {
+        handler(caption, text, icon);
         return;
     }
     dialogHost().module->showDialogMessageBox(owner, caption, text, icon);

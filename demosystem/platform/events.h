@@ -31,7 +31,13 @@ bool peekMessage(Message& message);
 long dispatchMessage(const Message& message);
 void postQuitMessage(int code);
 
-// Whether the key is down now, or was pressed since the last time this key was asked about.
+// Whether the key is down now, or was pressed since the last time this key was asked about. A
+// held key (below) answers as held, whatever the keyboard says.
 bool isKeyDown(Key key);
+
+// Holds a key down (or up) for `isKeyDown`, whatever the keyboard says, until `releaseKeys`: how
+// demo-capture holds the space bar over a stretch of frames. The message queue is not touched.
+void holdKey(Key key, bool down);
+void releaseKeys();
 
 }  // namespace platform

@@ -6,6 +6,8 @@
 // `swapBuffers` copies it to the window, scaled with its aspect kept, and then swaps the window.
 // To the code that draws, that buffer is simply the back buffer.
 
+#include <functional>
+
 #include "demosystem/platform/events.h"
 
 namespace platform {
@@ -35,7 +37,8 @@ void unregisterWindowClass();
 // changed, so nothing needs restoring after a crash, and whether the window is fullscreen is
 // decided here alone.
 Window* createWindow(const char* title, unsigned width, unsigned height, bool fullscreen);
-void showWindow(Window* window);  // shows it, raises it and gives it the keyboard focus
+// Shows the window, raises it and gives it the keyboard focus; a window kept hidden stays hidden.
+void showWindow(Window* window);
 void setWindowTitle(Window* window, const char* title);
 // Takes the window out of fullscreen before it goes: what restoring the display mode amounts to.
 void restoreDisplayMode();
@@ -71,5 +74,17 @@ bool texturesOfAnySize();
 // For the developer mode's overlay; null (the default) draws nothing.
 using PresentedHook = void (*)(int windowWidth, int windowHeight);
 void onFramePresented(PresentedHook hook);
+
+// Called at every swap with the finished frame's buffer bound for reading (frame pixels, origin at
+// the lower left, `width` × `height` at the render scale), before anything of it is shown: where
+// demo-capture and the tests read each frame with glReadPixels. Empty (the default): nothing.
+using FrameHook = std::function<void(unsigned width, unsigned height)>;
+void onFrameFinished(FrameHook hook);
+
+// For programs that never show their window (demo-capture, the benchmarks): `showWindow` leaves
+// it hidden and frames are drawn off-screen only, and a window registered with no display named
+// in the environment is drawn by the windowing system's off-screen driver instead of failing.
+// Set before `registerWindowClass`.
+void keepWindowHidden(bool hidden);
 
 }  // namespace platform

@@ -12,14 +12,11 @@
 
 #include <CLI/CLI.hpp>
 #include <GL/gl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -33,7 +30,8 @@
 #include "demosystem/capture/videoEncoder.h"
 #include "demosystem/core/demoSystem.h"
 #include "demosystem/platform/events.h"
-#include "demosystem/platform/seam.h"
+#include "demosystem/platform/files.h"
+#include "demosystem/platform/messageBox.h"
 #include "demosystem/platform/window.h"
 #include "demosystem/program/program.h"
 
@@ -69,17 +67,6 @@ std::string toolName = "demo-capture";
 {
     std::fprintf(stderr, "%s: %s\n", toolName.c_str(), message.c_str());
     std::exit(2);
-}
-
-// Tries it, since the permission bits do not tell (root, read-only file systems, /proc).
-bool folderWritable(const std::string& folder)
-{
-    std::string probe = (folder.empty() ? std::string(".") : folder) + "/.demo-capture-XXXXXX";
-    const int fd = mkstemp(probe.data());
-    if (fd < 0) return false;
-    close(fd);
-    unlink(probe.c_str());
-    return true;
 }
 
 // The folder a file goes into: "." for a bare name, "/" for a file at the root.
@@ -134,7 +121,7 @@ void prepareFrame(long frame)
     capture.clock.moveTo(frame);
     if (const auto& space = capture.options.space) {
         const double seconds = capture.clock.secondsOf(frame);
-        platform::seam::holdKey(platform::Key::Space, seconds >= space->first && seconds < space->second);
+        platform::holdKey(platform::Key::Space, seconds >= space->first && seconds < space->second);
     }
 }
 
@@ -326,17 +313,19 @@ void prepareOutput(Capture& c)
         std::error_code error;
         std::filesystem::create_directory(options.framesFolder, error);
         if (error) failWith("cannot create the folder " + options.framesFolder + ": " + error.message());
-        if (!folderWritable(options.framesFolder)) failWith("cannot write into the folder " + options.framesFolder);
+        if (!platform::folderWritable(options.framesFolder.c_str()))
+            failWith("cannot write into the folder " + options.framesFolder);
     } else if (!options.at.empty()) {
         c.atPath = options.at[1];
-        if (!folderWritable(folderOfFile(c.atPath))) failWith("cannot write into the folder of " + c.atPath);
+        if (!platform::folderWritable(folderOfFile(c.atPath).c_str()))
+            failWith("cannot write into the folder of " + c.atPath);
     } else {
         if (!VideoEncoder::ffmpegAvailable())
             failWith("the ffmpeg program is not installed (on Debian or Ubuntu: sudo apt-get install ffmpeg)");
-        if (!folderWritable(folderOfFile(options.videoPath)))
+        if (!platform::folderWritable(folderOfFile(options.videoPath).c_str()))
             failWith("cannot write into the folder of " + options.videoPath);
         const char* soundtrackPath = c.production->soundtrackPath;
-        const bool haveSoundtrack = soundtrackPath && access(soundtrackPath, R_OK) == 0;
+        const bool haveSoundtrack = soundtrackPath && platform::canRead(soundtrackPath);
         if (soundtrackPath && !haveSoundtrack)
             std::fprintf(stderr, "%s: no %s, the video will be silent\n", toolName.c_str(), soundtrackPath);
         std::string error;
@@ -358,14 +347,11 @@ int runCapture(const Production& production, int argc, char** argv)
     // The loader reports a missing picture on the console among its own lines; a capture is
     // often run from a script, so it is said here too, where the tool's messages go.
     for (std::size_t i = 0; i < production.pictureCount; ++i)
-        if (const char* path = production.pictures[i].path; access(path, R_OK) != 0)
+        if (const char* path = production.pictures[i].path; !platform::canRead(path))
             std::fprintf(stderr, "%s: cannot read %s (%s): its picture will be missing\n", toolName.c_str(), path,
                          std::strerror(errno));
     capture.clock = DrivenClock{{capture.options.framesPerSecond, production.seconds}};
     capture.stretch = stretchOf(capture.options, capture.clock, production.seconds);
-#ifdef SIGPIPE                      // Windows has none: a broken pipe is a failed write there already
-    std::signal(SIGPIPE, SIG_IGN);  // a failing ffmpeg shows as a failed write instead
-#endif
     prepareOutput(capture);
 
     const std::size_t frameBytes = std::size_t(capture.options.pictureWidth()) * capture.options.pictureHeight() * 3;
@@ -373,16 +359,13 @@ int runCapture(const Production& production, int argc, char** argv)
     if (!capture.options.videoPath.empty()) capture.videoFrame.resize(frameBytes);
     if (production.seed) production.seed(capture.options.seed);
     if (production.soundWanted) *production.soundWanted = false;  // into the video, not the speakers
-    platform::seam::recordMessageBoxes([](const char* caption, const char* text, platform::MessageIcon) {
+    platform::onMessageBox([](const char* caption, const char* text, platform::MessageIcon) {
         std::fprintf(stderr, "%s: %s: %s\n", toolName.c_str(), caption, text);
     });
-#ifndef _WIN32  // Windows always has its desktop
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-#endif
-    platform::seam::keepWindowHidden(true);
+    platform::keepWindowHidden(true);  // and without a display, drawn off-screen
     platform::requestRenderScale(capture.options.scale);
     capture.clock.moveTo(0);
-    platform::seam::onFrameFinished(frameFinished);
+    platform::onFrameFinished(frameFinished);
 
     DemoSystem& system =
         assembleProgram(production, {int(capture.options.width), int(capture.options.height), 0, captureStartUp});

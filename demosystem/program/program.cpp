@@ -2,7 +2,8 @@
 
 #include "demosystem/program/program.h"
 
-#include <sys/stat.h>
+#include <filesystem>
+#include <system_error>
 
 #include "demosystem/image/imageLoader.h"
 #include "demosystem/object3d/object3d.h"
@@ -21,6 +22,6 @@ DemoSystem& assembleProgram(const Production& production, const ProgramOptions& 
 
 bool dataFolderHere()
 {
-    struct stat info;
-    return stat("data", &info) == 0 && S_ISDIR(info.st_mode);
+    std::error_code error;
+    return std::filesystem::is_directory("data", error);
 }

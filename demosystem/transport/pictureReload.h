@@ -1,13 +1,14 @@
 #pragma once
 // The developer mode's picture reload: the folders of the production's pictures (for KELVADOR
 // data/ and data/text/, and above render scale 1 those of the larger pictures too) are watched,
-// each system its own way (pictureWatch*.cpp), and a picture whose file changes on disk is loaded
+// each system its own way (platform/fileWatch.h), and a picture whose file changes on disk is loaded
 // again into its own texture, from the file the render scale chooses (productionPictures.h), with
 // the loader's usual console lines. One that cannot be read (saved half, damaged, removed) leaves
 // the texture as it was and says so in one console line.
 
-#include <memory>
 #include <set>
+
+#include "demosystem/platform/fileWatch.h"
 
 struct PictureFile;
 struct Production;
@@ -29,8 +30,7 @@ public:
     int reloadChanged();
 
 private:
-    struct Watch;  // the system's own
-    std::unique_ptr<Watch> watch;
+    platform::FileWatch watch;
     const Production* production = nullptr;
     // The pictures of the production that changed on disk since the last call; never waits.
     std::set<const PictureFile*> changedPictures();

@@ -12,6 +12,7 @@
 
 #include "demosystem/core/demoSystem.h"
 #include "demosystem/platform/events.h"
+#include "demosystem/platform/messageBox.h"
 #include "demosystem/platform/seam.h"
 
 namespace {
@@ -40,7 +41,7 @@ protected:
     {
         keepRunning = 1;
         framesDrawn = 0;
-        platform::seam::recordMessageBoxes([this](const char* caption, const char* text, platform::MessageIcon icon) {
+        platform::onMessageBox([this](const char* caption, const char* text, platform::MessageIcon icon) {
             boxes.push_back({caption, text, icon});
         });
     }

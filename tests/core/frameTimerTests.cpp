@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "demosystem/core/frameTimer.h"
+#include "demosystem/platform/clock.h"
 #include "demosystem/platform/seam.h"
 
 namespace {
@@ -28,12 +29,12 @@ TEST_P(FrameTimerCase, MeasuresTheGapBetweenTwoReadings)
 {
     const FrameCase& c = GetParam();
     FrameTimer timer;
-    platform::seam::setCounter(c.firstReading, c.ticksPerSecond);
+    platform::driveCounter(c.firstReading, c.ticksPerSecond);
     timer.readFrequency();
     timer.measureFrame();
     timer.frameSeconds = unchanged;
 
-    platform::seam::setCounter(c.secondReading, c.ticksPerSecond);
+    platform::driveCounter(c.secondReading, c.ticksPerSecond);
     EXPECT_DOUBLE_EQ(timer.measureFrame(), c.framesPerSecond);
     EXPECT_DOUBLE_EQ(timer.frameSeconds, c.frameSeconds);
     EXPECT_EQ(timer.previousTicks, c.firstReading);

@@ -13,6 +13,7 @@
 #include "demosystem/core/setupDialog.h"
 #include "demosystem/platform/dialogSeam.h"
 #include "demosystem/platform/events.h"
+#include "demosystem/platform/messageBox.h"
 #include "demosystem/platform/seam.h"
 
 namespace {
@@ -62,7 +63,7 @@ protected:
     {
         keepRunning = 1;
         displaySettings = before;
-        platform::seam::recordMessageBoxes([this](const char* caption, const char* text, platform::MessageIcon icon) {
+        platform::onMessageBox([this](const char* caption, const char* text, platform::MessageIcon icon) {
             boxes.push_back({caption, text, icon});
         });
     }

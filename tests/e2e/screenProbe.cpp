@@ -30,7 +30,7 @@
 #include "demosystem/capture/pictureFiles.h"
 #include "demosystem/core/demoSystem.h"
 #include "demosystem/platform/events.h"
-#include "demosystem/platform/seam.h"
+#include "demosystem/platform/window.h"
 #include "demosystem/program/program.h"
 #include "productions/kelvador/bolts.h"
 #include "productions/kelvador/production.h"
@@ -257,7 +257,7 @@ int main(int argc, char** argv)
 
     boltSeed = 1;
     probe.clock.moveTo(0);
-    platform::seam::onFrameFinished(frameFinished);
+    platform::onFrameFinished(frameFinished);
     const int result = runGuarded(assembleProgram(kelvador, {frameWidth, frameHeight, windowed ? 0 : 1, probeStartUp}));
     if (result != 0) return result;
     std::printf("%s: %s\n", probe.passed ? "ok" : "WRONG", probe.seen.c_str());

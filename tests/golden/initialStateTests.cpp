@@ -22,6 +22,7 @@
 #include "demosystem/image/imageLoader.h"
 #include "demosystem/object3d/object3d.h"
 #include "demosystem/platform/events.h"
+#include "demosystem/platform/messageBox.h"
 #include "demosystem/platform/seam.h"
 #include "productions/kelvador/production.h"
 
@@ -142,7 +143,7 @@ protected:
     {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         // A sound failure's box would wait for a click that never comes.
-        platform::seam::recordMessageBoxes([](const char*, const char*, platform::MessageIcon) {});
+        platform::onMessageBox([](const char*, const char*, platform::MessageIcon) {});
         meshObject = new MeshObject;
         demoSystem = new DemoSystem(640, 480, 32, 16, 0, "demo", "");
         imageLoader = new ImageLoader;

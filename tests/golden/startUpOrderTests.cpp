@@ -17,7 +17,9 @@
 #include "demosystem/core/demoSystem.h"
 #include "demosystem/image/imageLoader.h"
 #include "demosystem/object3d/object3d.h"
+#include "demosystem/platform/clock.h"
 #include "demosystem/platform/events.h"
+#include "demosystem/platform/messageBox.h"
 #include "demosystem/platform/seam.h"
 #include "productions/kelvador/production.h"
 
@@ -36,7 +38,7 @@ void loadingTakesASecondPerReport(float, int)
 {
     if (progressReports++ == 0) musicPlayingWhenPicturesLoad = Mix_PlayingMusic() != 0;
     counter += ticksPerSecond;
-    platform::seam::setCounter(counter, ticksPerSecond);
+    platform::driveCounter(counter, ticksPerSecond);
 }
 
 void startUp(char* title)
@@ -57,8 +59,8 @@ protected:
     static void SetUpTestSuite()
     {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        platform::seam::recordMessageBoxes([](const char*, const char*, platform::MessageIcon) {});
-        platform::seam::setCounter(counter, ticksPerSecond);
+        platform::onMessageBox([](const char*, const char*, platform::MessageIcon) {});
+        platform::driveCounter(counter, ticksPerSecond);
         meshObject = new MeshObject;
         demoSystem = new DemoSystem(640, 480, 32, 16, 0, "demo", "");
         imageLoader = new ImageLoader;

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "demosystem/platform/events.h"
-#include "demosystem/platform/seam.h"
 
 namespace {
 
@@ -24,10 +23,10 @@ TEST(HeldKeys, OnlyTheHeldKeyIsDownUntilTheKeysAreReleased)
 {
     const platform::Key keys[] = {platform::Key::Other, platform::Key::Escape, platform::Key::Space};
     for (platform::Key held : keys) {
-        platform::seam::holdKey(held, true);
+        platform::holdKey(held, true);
         for (platform::Key key : keys)
             EXPECT_EQ(platform::isKeyDown(key), key == held) << int(key) << " while " << int(held) << " is held";
-        platform::seam::releaseKeys();
+        platform::releaseKeys();
         for (platform::Key key : keys)
             EXPECT_FALSE(platform::isKeyDown(key)) << int(key) << " after the release";
     }

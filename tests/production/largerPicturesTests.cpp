@@ -16,7 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "demosystem/core/demoSystem.h"
-#include "demosystem/platform/seam.h"
+#include "demosystem/platform/messageBox.h"
 #include "demosystem/platform/window.h"
 #include "demosystem/transport/pictureReload.h"
 #include "productions/kelvador/production.h"
@@ -75,7 +75,7 @@ protected:
 
     std::string startUp()
     {
-        platform::seam::recordMessageBoxes([](const char*, const char*, platform::MessageIcon) {});
+        platform::onMessageBox([](const char*, const char*, platform::MessageIcon) {});
         testing::internal::CaptureStdout();
         productionStartUp(appTitle);
         return testing::internal::GetCapturedStdout();

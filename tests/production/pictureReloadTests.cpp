@@ -14,7 +14,7 @@
 
 #include "demosystem/capture/pictureFiles.h"
 #include "demosystem/core/demoSystem.h"
-#include "demosystem/platform/seam.h"
+#include "demosystem/platform/messageBox.h"
 #include "demosystem/transport/pictureReload.h"
 #include "productions/kelvador/production.h"
 #include "productions/kelvador/textures.h"
@@ -53,7 +53,7 @@ TEST_P(PictureReload, ChangesTheTextureOnlyWithAPictureThatReadsWhole)
     TempWorkingFolder folder;
     folder.write(card, flatBmp(4, 4, {200, 10, 20}));
     folder.write("data/text/for_a.png", flatBmp(4, 4, {1, 2, 3}));
-    platform::seam::recordMessageBoxes([](const char*, const char*, platform::MessageIcon) {});
+    platform::onMessageBox([](const char*, const char*, platform::MessageIcon) {});
     const ScopedAudioDriver silent("dummy");
     testing::internal::CaptureStdout();
     productionStartUp(appTitle);
@@ -96,7 +96,7 @@ TEST_F(PictureReloadOfASharedTexture, KeepsThePictureTheStartUpLeavesOnTop)
     TempWorkingFolder folder;
     folder.write("data/text/take_that.png", flatBmp(4, 4, {200, 10, 20}));
     folder.write("data/text/flyby_ever.png", flatBmp(4, 4, {20, 10, 200}));
-    platform::seam::recordMessageBoxes([](const char*, const char*, platform::MessageIcon) {});
+    platform::onMessageBox([](const char*, const char*, platform::MessageIcon) {});
     const ScopedAudioDriver silent("dummy");
     testing::internal::CaptureStdout();
     productionStartUp(appTitle);

@@ -11,6 +11,7 @@
 #include "demosystem/capture/pictureFiles.h"
 #include "demosystem/core/demoSystem.h"
 #include "demosystem/image/imageLoader.h"
+#include "demosystem/platform/clock.h"
 #include "demosystem/platform/events.h"
 #include "demosystem/platform/seam.h"
 #include "demosystem/platform/sound.h"
@@ -46,7 +47,7 @@ ProductionTest::ProductionTest()
     }
     if (!ready()) return;
     demoSystem->setupInitialState();
-    platform::seam::setCounter(counterTicks, ticksPerSecond);
+    platform::driveCounter(counterTicks, ticksPerSecond);
 }
 
 ProductionTest::~ProductionTest()
@@ -63,14 +64,14 @@ void ProductionTest::generateLayers() { glGenTextures(layerTextureCount, layerTe
 
 void ProductionTest::startClockNow()
 {
-    platform::seam::setCounter(counterTicks, ticksPerSecond);
+    platform::driveCounter(counterTicks, ticksPerSecond);
     startClock();
 }
 
 void ProductionTest::frame(std::int64_t ticks)
 {
     counterTicks += ticks;
-    platform::seam::setCounter(counterTicks, ticksPerSecond);
+    platform::driveCounter(counterTicks, ticksPerSecond);
     productionFrame(appTitle);
 }
 

@@ -12,7 +12,7 @@
 
 #include "demosystem/core/demoSystem.h"
 #include "demosystem/object3d/object3d.h"
-#include "demosystem/platform/seam.h"
+#include "demosystem/platform/events.h"
 #include "productions/kelvador/bolts.h"
 #include "productions/kelvador/productionState.h"
 #include "productions/kelvador/scenes.h"
@@ -62,10 +62,10 @@ TEST_F(Scenes, QuadGridTiltsAndSpreadsOnlyWhileTheSpaceBarIsDown)
     uploadTexture(illumTexture, 2, std::vector<unsigned char>(2 * 2 * 3, 100));
     glColor4f(1, 1, 1, 1);
 
-    platform::seam::holdKey(platform::Key::Space, false);
+    platform::holdKey(platform::Key::Space, false);
     QuadGrid();
     const std::vector<unsigned char> up = readPixels();
-    platform::seam::holdKey(platform::Key::Space, true);
+    platform::holdKey(platform::Key::Space, true);
     QuadGrid();
     const std::vector<unsigned char> down = readPixels();
 
@@ -102,7 +102,7 @@ TEST_F(Scenes, MeshWobbleScalesXAndZOfTheVerticesItsTrianglesUse)
         SCOPED_TRACE(c.spaceDown ? "space down" : "space up");
         production.wobblePhase = 0;
         production.frameDelta = c.seconds;
-        platform::seam::holdKey(platform::Key::Space, c.spaceDown);
+        platform::holdKey(platform::Key::Space, c.spaceDown);
         stepMeshWobble();
         MeshWobble();
         EXPECT_FLOAT_EQ(production.wobblePhase, c.phase);

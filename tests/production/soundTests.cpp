@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include "demosystem/platform/messageBox.h"
-#include "demosystem/platform/seam.h"
 #include "demosystem/platform/sound.h"
 #include "productions/kelvador/production.h"
 #include "productions/kelvador/productionState.h"
@@ -66,7 +65,7 @@ TEST_F(StartUpSound, EachFailingSoundCallShowsItsBoxAndTheStartUpGoesOn)
         TempWorkingFolder folder;
         if (c.soundtrack) folder.write("data/soundtrack.mp3", bytesOf(c.soundtrack));
         std::vector<std::string> boxes;
-        platform::seam::recordMessageBoxes([&](const char* caption, const char* text, platform::MessageIcon icon) {
+        platform::onMessageBox([&](const char* caption, const char* text, platform::MessageIcon icon) {
             EXPECT_STREQ(caption, "FLONKADONK");
             EXPECT_EQ(icon, platform::MessageIcon::None);
             boxes.emplace_back(text);

@@ -9,7 +9,8 @@
 
 #include "demosystem/core/demoSystem.h"
 #include "demosystem/image/imageLoader.h"
-#include "demosystem/platform/seam.h"
+#include "demosystem/platform/clock.h"
+#include "demosystem/platform/messageBox.h"
 #include "productions/kelvador/production.h"
 #include "productions/kelvador/productionState.h"
 #include "productions/kelvador/scenes.h"
@@ -25,7 +26,7 @@ protected:
     // Runs the start-up and returns what it printed; every message box fails the test.
     std::string startUp()
     {
-        platform::seam::recordMessageBoxes([](const char* caption, const char* text, platform::MessageIcon) {
+        platform::onMessageBox([](const char* caption, const char* text, platform::MessageIcon) {
             ADD_FAILURE() << "message box " << caption << ": " << text;
         });
         testing::internal::CaptureStdout();
@@ -45,7 +46,7 @@ TEST_F(StartUp, GeneratesTheNamesInOrderLoadsEveryPictureAndStartsTheClockLast)
 {
     ASSERT_TRUE(ready());
     counterTicks = 777;
-    platform::seam::setCounter(counterTicks, ticksPerSecond);
+    platform::driveCounter(counterTicks, ticksPerSecond);
     const std::string output = startUp();
 
     // Generated one after the other in the table's order; the last two title slots get none.
@@ -108,7 +109,7 @@ TEST_F(StartUp, AnUnreadableLastTitleLeavesThePictureBeforeIt)
     TempWorkingFolder folder;
     folder.write("data/text/take_that.png", flatBmp(4, 4, {200, 10, 20}));
     folder.write("data/text/flyby_ever.png", {'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e'});
-    platform::seam::recordMessageBoxes([](const char*, const char*, platform::MessageIcon) {});
+    platform::onMessageBox([](const char*, const char*, platform::MessageIcon) {});
     testing::internal::CaptureStdout();
     productionStartUp(appTitle);
     testing::internal::GetCapturedStdout();

@@ -2,7 +2,6 @@
 
 #include "tests/support/glTestContext.h"
 
-#include "demosystem/platform/seam.h"
 #include "demosystem/platform/window.h"
 
 namespace {
@@ -13,7 +12,7 @@ platform::GLContext* context = nullptr;
 
 GLTestContext::GLTestContext(unsigned width, unsigned height)
 {
-    platform::seam::keepWindowHidden(true);
+    platform::keepWindowHidden(true);
     if (!platform::registerWindowClass(nullptr)) return;
     window = platform::createWindow("test", width, height, false);
     surface = window ? platform::getDrawSurface(window) : nullptr;
@@ -34,5 +33,5 @@ GLTestContext::~GLTestContext()
     window = nullptr;
     surface = nullptr;
     context = nullptr;
-    platform::seam::keepWindowHidden(false);
+    platform::keepWindowHidden(false);
 }

@@ -10,8 +10,9 @@
 #include <vector>
 
 #include "demosystem/core/demoSystem.h"
+#include "demosystem/platform/clock.h"
 #include "demosystem/platform/events.h"
-#include "demosystem/platform/seam.h"
+#include "demosystem/platform/window.h"
 #include "demosystem/program/program.h"
 #include "demosystem/transport/developerMode.h"
 #include "demosystem/transport/exactClock.h"
@@ -48,7 +49,7 @@ void scriptedFrame(char* title)
 {
     ++calls;
     if (calls == lastCall) return platform::postQuitMessage(0);
-    platform::seam::setCounter(counter.ticksOf(calls), counter.ticksPerSecond());
+    platform::driveCounter(counter.ticksOf(calls), counter.ticksPerSecond());
     for (const Press& press : script)
         if (press.call == calls) {
             platform::Message message;
@@ -73,8 +74,8 @@ std::vector<std::string> transportMoves(const std::string& output)
 
 TEST(Loop, PlaysFromTheFrameMarkedFirstToTheFrameMarkedLast)
 {
-    platform::seam::keepWindowHidden(true);
-    platform::seam::setCounter(0, counter.ticksPerSecond());
+    platform::keepWindowHidden(true);
+    platform::driveCounter(0, counter.ticksPerSecond());
     DemoSystem& system = assembleProgram(kelvador, {640, 480, 0});
     enableDeveloperMode(system, kelvador);
     demo = &system;

@@ -11,7 +11,7 @@
 
 #include "demosystem/core/demoSystem.h"
 #include "demosystem/platform/events.h"
-#include "demosystem/platform/seam.h"
+#include "demosystem/platform/window.h"
 #include "demosystem/program/program.h"
 #include "demosystem/transport/developerMode.h"
 #include "productions/kelvador/production.h"
@@ -71,7 +71,7 @@ void frameFinished(unsigned frameWidth, unsigned frameHeight)
 
 TEST(Overlay, TheWindowShowsTheOverlayAndTheFrameDoesNot)
 {
-    platform::seam::onFrameFinished(frameFinished);
+    platform::onFrameFinished(frameFinished);
     DemoSystem& system = assembleProgram(kelvador, {int(width), int(height), 0});
     enableDeveloperMode(system, kelvador);
     demo = &system;

@@ -16,7 +16,7 @@
 #include "demosystem/core/demoSystem.h"
 #include "demosystem/image/imageLoader.h"
 #include "demosystem/platform/events.h"
-#include "demosystem/platform/seam.h"
+#include "demosystem/platform/window.h"
 #include "demosystem/program/program.h"
 #include "demosystem/transport/developerMode.h"
 #include "demosystem/transport/transport.h"
@@ -104,8 +104,8 @@ TEST(Seek, EverySeekShowsTheFrameDemoCaptureWritesForThatMoment)
         captured.push_back(capturedAt(move.capturedSeconds, folder));
 
     boltSeed = 1;
-    platform::seam::keepWindowHidden(true);
-    platform::seam::onFrameFinished(frameFinished);
+    platform::keepWindowHidden(true);
+    platform::onFrameFinished(frameFinished);
     DemoSystem& system = assembleProgram(kelvador, {int(width), int(height), 0, startUp});
     enableDeveloperMode(system, kelvador);
     system.frameCallback = frame;  // the script instead of the real-time pace

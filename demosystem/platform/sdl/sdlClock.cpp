@@ -1,24 +1,24 @@
-// The counter on SDL's performance counter, or the one a test drives by hand.
+// The counter on SDL's performance counter, or the driven one while a program drives it.
 
 #include <SDL.h>
 
 #include "demosystem/platform/clock.h"
-#include "demosystem/platform/seamState.h"
+#include "demosystem/platform/hookState.h"
 
 namespace platform {
 
 bool readCounter(std::int64_t& ticks)
 {
-    const auto& seams = seam::state();
-    ticks = seams.counterDriven ? seams.counterTicks : static_cast<std::int64_t>(SDL_GetPerformanceCounter());
+    const auto& set = hooks();
+    ticks = set.counterDriven ? set.counterTicks : static_cast<std::int64_t>(SDL_GetPerformanceCounter());
     return true;
 }
 
 bool readCounterFrequency(std::int64_t& ticksPerSecond)
 {
-    const auto& seams = seam::state();
+    const auto& set = hooks();
     ticksPerSecond =
-        seams.counterDriven ? seams.counterTicksPerSecond : static_cast<std::int64_t>(SDL_GetPerformanceFrequency());
+        set.counterDriven ? set.counterTicksPerSecond : static_cast<std::int64_t>(SDL_GetPerformanceFrequency());
     return ticksPerSecond != 0;
 }
 

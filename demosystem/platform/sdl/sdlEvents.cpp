@@ -6,7 +6,7 @@
 #include "demosystem/platform/events.h"
 #include "demosystem/platform/quitRequest.h"
 #include "demosystem/platform/sdl/sdlWindow.h"
-#include "demosystem/platform/seamState.h"
+#include "demosystem/platform/hookState.h"
 
 namespace platform {
 namespace {
@@ -99,8 +99,8 @@ long dispatchMessage(const Message& message)
 bool isKeyDown(Key key)
 {
     const auto index = static_cast<unsigned>(key);
-    const auto& seams = seam::state();
-    if (seams.keyOverridden[index]) return seams.keyHeld[index];
+    const auto& set = hooks();
+    if (set.keyOverridden[index]) return set.keyHeld[index];
     if (key == Key::Other) return false;
 
     const bool pressed = events().pressedSinceQuery[index];

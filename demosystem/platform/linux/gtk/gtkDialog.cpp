@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "demosystem/platform/dialogModule.h"
-#include "demosystem/platform/gtk/dialogBitmap.h"
+#include "demosystem/platform/linux/gtk/dialogBitmap.h"
 
 // Made by glib-compile-resources from resources/ (the demo_resources library).
 extern "C" void demo_resources_register_resource(void);

@@ -1,6 +1,6 @@
 // The compositor's globals, asked for once with libwayland-client; see waylandSeat.h.
 
-#include "demosystem/platform/sdl/waylandSeat.h"
+#include "demosystem/platform/linux/waylandSeat.h"
 
 #include <wayland-client.h>
 

@@ -3,24 +3,23 @@
 
 #include <windows.h>
 
-#include <cstdio>
-
+#include "demosystem/log/log.h"
 #include "demosystem/platform/messageBox.h"
-#include "demosystem/platform/seamState.h"
+#include "demosystem/platform/hookState.h"
 
 namespace platform {
 
 void showMessageBox(const char* caption, const char* text, MessageIcon icon)
 {
-    if (const auto& recorder = seam::state().messageBoxRecorder) {
-        recorder(caption, text, icon);
+    if (const auto& handler = hooks().messageBoxHandler) {
+        handler(caption, text, icon);
         return;
     }
     const UINT iconStyle = icon == MessageIcon::Warning       ? MB_ICONWARNING
                            : icon == MessageIcon::Information ? MB_ICONINFORMATION
                                                               : 0;
     if (MessageBoxA(nullptr, text, caption, MB_OK | MB_TASKMODAL | iconStyle) == 0)
-        std::fprintf(stderr, "%s: %s\n", caption, text);
+        demosystem::logUntagged(demosystem::LogStream::Error, "platform", "%s: %s", caption, text);
 }
 
 }  // namespace platform

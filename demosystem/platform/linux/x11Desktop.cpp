@@ -1,13 +1,15 @@
-// The X server's view of SDL's window; see x11Window.h.
-
-#include "demosystem/platform/sdl/x11Window.h"
+// What only the X server can tell about SDL's window (desktop.h), kept apart so that Xlib's
+// macros (None, Bool, Status) stay out of the rest of the backend. On any other video driver the
+// answers are "not X11": a compositor grants fullscreen itself, and SDL knows the window's size.
 
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
-namespace platform::x11 {
+#include "demosystem/platform/sdl/desktop.h"
+
+namespace platform {
 namespace {
 
 bool onX11()
@@ -35,12 +37,13 @@ bool onX11()
 
 }  // namespace
 
-bool withoutWindowManager()
+// Whether an EWMH window manager runs, which alone would answer a fullscreen request on X11.
+bool desktop::windowManagerRuns()
 {
-    if (!onX11()) return false;
+    if (!onX11()) return true;
     // A connection of our own: SDL's is not reachable before a window exists.
     Display* display = XOpenDisplay(nullptr);
-    if (!display) return false;  // let SDL ask for fullscreen as usual
+    if (!display) return true;  // let SDL ask for fullscreen as usual
     // The root names a check window that names itself; a window manager that died leaves a
     // stale name, whose question fails with BadWindow, which must not end the program.
     XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
@@ -49,10 +52,12 @@ bool withoutWindowManager()
     XSync(display, False);
     XSetErrorHandler(previous);
     XCloseDisplay(display);
-    return !running;
+    return running;
 }
 
-bool viewableSize(SDL_Window* window, int& width, int& height)
+// SDL's idea of the size can be wrong on X11: with no window manager to grant a fullscreen
+// request, SDL takes the desktop's size while the window keeps its own. The X server knows.
+bool desktop::shownSize(SDL_Window* window, int& width, int& height)
 {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
@@ -65,4 +70,4 @@ bool viewableSize(SDL_Window* window, int& width, int& height)
     return true;
 }
 
-}  // namespace platform::x11
+}  // namespace platform

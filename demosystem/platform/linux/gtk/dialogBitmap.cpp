@@ -2,7 +2,7 @@
 // little-endian number whose red, green and blue are the bits of three masks (the file's own
 // with bit fields, the format's defaults without), rows padded to 4 bytes.
 
-#include "demosystem/platform/gtk/dialogBitmap.h"
+#include "demosystem/platform/linux/gtk/dialogBitmap.h"
 
 #include <gio/gio.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Whether SDL is about to start on a Wayland compositor that offers no seat. SDL 2.26 crashes in
 // its own video start-up there (it takes the first seat for granted), as on weston's headless
-// backend; the window layer asks first and goes to X11 instead, or says why it cannot.
+// backend; the Linux desktop (linuxDesktop.cpp) asks first and goes to X11 instead, or says why it cannot.
 
 namespace platform::wayland {
 
