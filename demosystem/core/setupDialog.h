@@ -4,22 +4,23 @@
 // and sound, or aborts, in which case the program ends without opening a window.
 
 #include "demosystem/platform/dialog.h"
+#include "demosystem/resources/setupDialogIds.h"
 
-constexpr int setupDialogTemplate = 101;
+constexpr int setupDialogTemplate = SETUP_DIALOG;
 
-// The identifiers of the dialog's controls.
+// The identifiers of the dialog's controls (resources/setupDialogIds.h).
 namespace setupControl {
-constexpr int startButton = 1000;
-constexpr int abortButton = 1001;
-constexpr int fullscreenBox = 1002;
-constexpr int soundBox = 1003;
-constexpr int aboutButton = 1004;
-constexpr int res640x480 = 1005;
-constexpr int zbuffer32Box = 1006;
-constexpr int res800x600 = 1008;
-constexpr int res1024x768 = 1009;
-constexpr int res1280x1024 = 1010;
-constexpr int mode32Box = 1011;
+constexpr int startButton = SETUP_START;
+constexpr int abortButton = SETUP_ABORT;
+constexpr int fullscreenBox = SETUP_FULLSCREEN;
+constexpr int soundBox = SETUP_SOUND;
+constexpr int aboutButton = SETUP_ABOUT;
+constexpr int res640x480 = SETUP_640X480;
+constexpr int zbuffer32Box = SETUP_ZBUFFER32;
+constexpr int res800x600 = SETUP_800X600;
+constexpr int res1024x768 = SETUP_1024X768;
+constexpr int res1280x1024 = SETUP_1280X1024;
+constexpr int mode32Box = SETUP_MODE32;
 }  // namespace setupControl
 
 // The text of the dialog's About box.

@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -259,6 +263,24 @@ TEST_F(SetupDialog, RunGoesOnWithTheChosenSettingsOrEndsAfterAnAbort)
         EXPECT_EQ(titleAtStartUp, c.title);
         EXPECT_EQ(framesDrawn, c.frames);
     }
+}
+
+// The GTK dialog's template names its controls by number: exactly the identifiers that the
+// dialog procedure and the Windows resources take from setupDialogIds.h.
+TEST(SetupDialogTemplate, NamesEveryControlByItsIdentifier)
+{
+    std::ifstream file("demosystem/resources/setupDialog.ui");
+    ASSERT_TRUE(file) << "run from the repository root";
+    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    std::set<int> named;
+    const std::regex numericId(R"x(id="([0-9]+)")x");
+    for (auto match = std::sregex_iterator(text.begin(), text.end(), numericId); match != std::sregex_iterator();
+         ++match)
+        named.insert(std::stoi((*match)[1]));
+    using namespace setupControl;
+    const std::set<int> identifiers{startButton,  abortButton, fullscreenBox, soundBox,     aboutButton, res640x480,
+                                    zbuffer32Box, res800x600,  res1024x768,   res1280x1024, mode32Box};
+    EXPECT_EQ(named, identifiers);
 }
 
 }  // namespace
