@@ -7,7 +7,10 @@
 // straight into the window instead, at scale 1. What SDL cannot tell alike on every system (a
 // window manager, the window's real size) is the desktop's to answer (desktop.h).
 
+// Before the hooks: on Windows GL/gl.h brings windows.h, whose CreateWindow macro the
+// declaration of seam::Step and its uses here must both see.
 #include <SDL.h>
+#include <GL/gl.h>
 
 #include "demosystem/log/log.h"
 #include "demosystem/platform/hookState.h"
