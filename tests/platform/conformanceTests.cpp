@@ -85,23 +85,29 @@ TEST_F(Hooks, TheCounterIsRealOrDrivenAndNothingElse)
     EXPECT_GE(driven, second) << "back on the real counter";
 }
 
-TEST_F(Hooks, AHeldKeyIsDownWhateverTheKeyboardSays)
+TEST_F(Hooks, OnlyTheHeldKeyIsDownUntilTheKeysAreReleased)
 {
-    platform::holdKey(platform::Key::Space, true);
-    EXPECT_TRUE(platform::isKeyDown(platform::Key::Space));
-    EXPECT_TRUE(platform::isKeyDown(platform::Key::Space)) << "held, not only pressed once";
-    EXPECT_FALSE(platform::isKeyDown(platform::Key::Escape));
-    platform::releaseKeys();
-    EXPECT_FALSE(platform::isKeyDown(platform::Key::Space));
+    const platform::Key keys[] = {platform::Key::Other, platform::Key::Escape, platform::Key::Space};
+    for (platform::Key held : keys) {
+        platform::holdKey(held, true);
+        for (platform::Key key : keys)
+            EXPECT_EQ(platform::isKeyDown(key), key == held) << int(key) << " while " << int(held) << " is held";
+        platform::releaseKeys();
+        for (platform::Key key : keys)
+            EXPECT_FALSE(platform::isKeyDown(key)) << int(key) << " after the release";
+    }
 }
 
-TEST_F(Hooks, ThePostedQuitComesFirstWithItsCode)
+// The setup dialog posts its request before any window exists, and `run` must take exactly one.
+TEST_F(Hooks, TheQuitRequestIsTakenOnceWithTheLastPostedCode)
 {
-    platform::postQuitMessage(7);
+    platform::postQuitMessage(5);
+    platform::postQuitMessage(0);
     platform::Message message;
     ASSERT_TRUE(platform::peekMessage(message));
     EXPECT_EQ(message.kind, platform::MessageKind::Quit);
-    EXPECT_EQ(message.code, 7);
+    EXPECT_EQ(message.code, 0);
+    EXPECT_FALSE(platform::peekMessage(message)) << "a second quit message";
 }
 
 TEST_F(Hooks, ABoxGoesToTheHandlerAndShowsNothing)

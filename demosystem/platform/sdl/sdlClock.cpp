@@ -9,16 +9,16 @@ namespace platform {
 
 bool readCounter(std::int64_t& ticks)
 {
-    const auto& set = hooks();
-    ticks = set.counterDriven ? set.counterTicks : static_cast<std::int64_t>(SDL_GetPerformanceCounter());
+    const HookState& driven = hooks();
+    ticks = driven.counterDriven ? driven.counterTicks : static_cast<std::int64_t>(SDL_GetPerformanceCounter());
     return true;
 }
 
 bool readCounterFrequency(std::int64_t& ticksPerSecond)
 {
-    const auto& set = hooks();
+    const HookState& driven = hooks();
     ticksPerSecond =
-        set.counterDriven ? set.counterTicksPerSecond : static_cast<std::int64_t>(SDL_GetPerformanceFrequency());
+        driven.counterDriven ? driven.counterTicksPerSecond : static_cast<std::int64_t>(SDL_GetPerformanceFrequency());
     return ticksPerSecond != 0;
 }
 

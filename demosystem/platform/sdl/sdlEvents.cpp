@@ -99,8 +99,7 @@ long dispatchMessage(const Message& message)
 bool isKeyDown(Key key)
 {
     const auto index = static_cast<unsigned>(key);
-    const auto& set = hooks();
-    if (set.keyOverridden[index]) return set.keyHeld[index];
+    if (hooks().keyOverridden[index]) return hooks().keyHeld[index];
     if (key == Key::Other) return false;
 
     const bool pressed = events().pressedSinceQuery[index];

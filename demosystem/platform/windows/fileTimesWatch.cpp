@@ -1,33 +1,45 @@
-// The file watch on Windows (fileWatch.h), by the files' modification times.
+// The file watch on Windows (fileWatch.h), by the files' modification times and sizes.
 //
 // The watched files are a handful of known ones, and the look comes once a frame: asking each
-// file's time is cheaper and simpler than a directory change notification, and it sees the same
-// changes (saved in place, renamed over, removed). A file caught half written is seen again when
-// the writing has moved its time on.
+// file's attributes is cheaper and simpler than a directory change notification, and it sees the
+// same changes (saved in place, renamed over, removed). The time is the system's own, to a tenth
+// of a microsecond: the C runtime's stat counts whole seconds, and would miss a second save within
+// the second of the first. A file caught half written is seen again when the writing has moved its
+// time on.
 
-#include <filesystem>
+#include <windows.h>
+
 #include <map>
-#include <system_error>
+#include <tuple>
 
 #include "demosystem/platform/fileWatch.h"
 
 namespace platform {
 namespace {
 
-using Time = std::filesystem::file_time_type;
+// What is compared of a file; all zero for a file that is not there.
+struct Seen {
+    DWORD timeLow = 0, timeHigh = 0, sizeLow = 0, sizeHigh = 0;
 
-// The earliest time stands for a file that is not there.
-Time modifiedTime(const std::string& file)
+    bool operator!=(const Seen& other) const
+    {
+        return std::tie(timeLow, timeHigh, sizeLow, sizeHigh) !=
+               std::tie(other.timeLow, other.timeHigh, other.sizeLow, other.sizeHigh);
+    }
+};
+
+Seen look(const std::string& file)
 {
-    std::error_code error;
-    const Time time = std::filesystem::last_write_time(file, error);
-    return error ? Time::min() : time;
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(file.c_str(), GetFileExInfoStandard, &data)) return Seen{};
+    return {data.ftLastWriteTime.dwLowDateTime, data.ftLastWriteTime.dwHighDateTime, data.nFileSizeLow,
+            data.nFileSizeHigh};
 }
 
 }  // namespace
 
 struct FileWatch::System {
-    std::map<std::string, Time> seen;
+    std::map<std::string, Seen> seen;
 };
 
 FileWatch::FileWatch() = default;
@@ -37,7 +49,7 @@ bool FileWatch::start(const std::vector<std::string>& files, std::string&, std::
 {
     system = std::make_unique<System>();
     for (const std::string& file : files)
-        system->seen[file] = modifiedTime(file);
+        system->seen[file] = look(file);
     return true;
 }
 
@@ -46,7 +58,7 @@ std::set<std::string> FileWatch::changed()
     std::set<std::string> changed;
     if (!system) return changed;
     for (auto& [file, seen] : system->seen) {
-        const Time now = modifiedTime(file);
+        const Seen now = look(file);
         if (now != seen) changed.insert(file);
         seen = now;
     }
