@@ -3,6 +3,7 @@
 
 #include "demosystem/image/fileReading.h"
 #include "demosystem/image/pixelBuffer.h"
+#include "demosystem/log/log.h"
 #include "demosystem/platform/files.h"
 
 #include <png.h>
@@ -67,7 +68,7 @@ ImageLoader::~ImageLoader() { std::free(pixels); }
 
 bool ImageLoader::readForTexture(GLuint textureName, const char* path, int slot)
 {
-    std::printf("(imlo) loading file: %s into texture %d\n", path, static_cast<int>(textureName));
+    demosystem::logLine("imlo", "loading file: %s into texture %d", path, static_cast<int>(textureName));
     return readImageFile(path, slot);
 }
 
@@ -117,7 +118,7 @@ bool ImageLoader::readImageFile(const char* path, int slot)
 {
     std::FILE* file = platform::openRegularFile(path);
     if (!file) {
-        std::printf("(imlo) sorry, couldnt open %s!\n", path);
+        demosystem::logLine("imlo", "sorry, couldnt open %s!", path);
         return false;
     }
     // A new read starts with no image held, so a buffer never outlives the read that made it.

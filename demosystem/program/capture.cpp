@@ -29,6 +29,7 @@
 #include "demosystem/capture/pictureFiles.h"
 #include "demosystem/capture/videoEncoder.h"
 #include "demosystem/core/demoSystem.h"
+#include "demosystem/log/log.h"
 #include "demosystem/platform/events.h"
 #include "demosystem/platform/files.h"
 #include "demosystem/platform/messageBox.h"
@@ -65,7 +66,8 @@ std::string toolName = "demo-capture";
 
 [[noreturn]] void failWith(const std::string& message)
 {
-    std::fprintf(stderr, "%s: %s\n", toolName.c_str(), message.c_str());
+    demosystem::logUntagged(demosystem::LogStream::Error, toolName.c_str(), "%s: %s", toolName.c_str(),
+                            message.c_str());
     std::exit(2);
 }
 
@@ -196,8 +198,9 @@ void captureStartUp(char* title)
     // The production clock started at 0; the first frame after it is 1.
     const long first = capture.stretch.first;
     if (first > 1)
-        std::fprintf(stderr, "advancing to %.3f s without drawing the %ld frames before it\n",
-                     capture.clock.secondsOf(first), first - 1);
+        demosystem::logUntagged(demosystem::LogStream::Error, toolName.c_str(),
+                                "advancing to %.3f s without drawing the %ld frames before it",
+                                capture.clock.secondsOf(first), first - 1);
     for (long frame = 1; frame < first; ++frame) {
         prepareFrame(frame);
         capture.production->runFrame(capture.clock.ticksOf(frame), FrameWork::AdvanceOnly);
@@ -327,7 +330,8 @@ void prepareOutput(Capture& c)
         const char* soundtrackPath = c.production->soundtrackPath;
         const bool haveSoundtrack = soundtrackPath && platform::canRead(soundtrackPath);
         if (soundtrackPath && !haveSoundtrack)
-            std::fprintf(stderr, "%s: no %s, the video will be silent\n", toolName.c_str(), soundtrackPath);
+            demosystem::logUntagged(demosystem::LogStream::Error, toolName.c_str(),
+                                    "%s: no %s, the video will be silent", toolName.c_str(), soundtrackPath);
         std::string error;
         if (!c.video.start(options.videoPath, options.pictureWidth(), options.pictureHeight(), options.framesPerSecond,
                            haveSoundtrack ? soundtrackPath : "", c.clock.secondsOf(c.stretch.first), error))
@@ -348,8 +352,9 @@ int runCapture(const Production& production, int argc, char** argv)
     // often run from a script, so it is said here too, where the tool's messages go.
     for (std::size_t i = 0; i < production.pictureCount; ++i)
         if (const char* path = production.pictures[i].path; !platform::canRead(path))
-            std::fprintf(stderr, "%s: cannot read %s (%s): its picture will be missing\n", toolName.c_str(), path,
-                         std::strerror(errno));
+            demosystem::logUntagged(demosystem::LogStream::Error, toolName.c_str(),
+                                    "%s: cannot read %s (%s): its picture will be missing", toolName.c_str(), path,
+                                    std::strerror(errno));
     capture.clock = DrivenClock{{capture.options.framesPerSecond, production.seconds}};
     capture.stretch = stretchOf(capture.options, capture.clock, production.seconds);
     prepareOutput(capture);
@@ -360,7 +365,8 @@ int runCapture(const Production& production, int argc, char** argv)
     if (production.seed) production.seed(capture.options.seed);
     if (production.soundWanted) *production.soundWanted = false;  // into the video, not the speakers
     platform::onMessageBox([](const char* caption, const char* text, platform::MessageIcon) {
-        std::fprintf(stderr, "%s: %s: %s\n", toolName.c_str(), caption, text);
+        demosystem::logUntagged(demosystem::LogStream::Error, toolName.c_str(), "%s: %s: %s", toolName.c_str(), caption,
+                                text);
     });
     platform::keepWindowHidden(true);  // and without a display, drawn off-screen
     platform::requestRenderScale(capture.options.scale);
