@@ -17,8 +17,8 @@
 
 #include "bench/moment.h"
 #include "demosystem/platform/events.h"
-#include "demosystem/platform/seam.h"
 #include "demosystem/platform/window.h"
+#include "platform/seam.h"
 
 extern "C" void* __real_SDL_GL_GetProcAddress(const char* name);
 

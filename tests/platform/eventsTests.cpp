@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "demosystem/platform/events.h"
-#include "demosystem/platform/seam.h"
+#include "platform/seam.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include <thread>
 
 #include "demosystem/platform/events.h"
-#include "demosystem/platform/seam.h"
 #include "demosystem/platform/window.h"
+#include "platform/seam.h"
 #include "tests/platform/screenWindow.h"
 
 namespace {

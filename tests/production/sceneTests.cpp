@@ -12,7 +12,7 @@
 
 #include "demosystem/core/demoSystem.h"
 #include "demosystem/object3d/object3d.h"
-#include "demosystem/platform/seam.h"
+#include "platform/seam.h"
 #include "productions/kelvador/bolts.h"
 #include "productions/kelvador/productionState.h"
 #include "productions/kelvador/scenes.h"

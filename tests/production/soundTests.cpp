@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "demosystem/platform/messageBox.h"
-#include "demosystem/platform/seam.h"
 #include "demosystem/platform/sound.h"
+#include "platform/seam.h"
 #include "productions/kelvador/production.h"
 #include "productions/kelvador/productionState.h"
 #include "productions/kelvador/scenes.h"

@@ -2,8 +2,8 @@
 
 #include "tests/support/glTestContext.h"
 
-#include "demosystem/platform/seam.h"
 #include "demosystem/platform/window.h"
+#include "platform/seam.h"
 
 namespace {
 platform::Window* window = nullptr;

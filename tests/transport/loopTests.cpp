@@ -11,10 +11,10 @@
 
 #include "demosystem/core/demoSystem.h"
 #include "demosystem/platform/events.h"
-#include "demosystem/platform/seam.h"
 #include "demosystem/program/program.h"
 #include "demosystem/transport/developerMode.h"
 #include "demosystem/transport/exactClock.h"
+#include "platform/seam.h"
 #include "productions/kelvador/production.h"
 
 namespace {

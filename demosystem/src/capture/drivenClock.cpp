@@ -1,0 +1,7 @@
+// The driven clock; see drivenClock.h.
+
+#include "demosystem/capture/drivenClock.h"
+
+#include "platform/seam.h"
+
+void DrivenClock::moveTo(long frame) const { platform::seam::setCounter(ticksOf(frame), ticksPerSecond()); }
