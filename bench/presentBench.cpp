@@ -20,6 +20,8 @@
 #include "demosystem/platform/window.h"
 #include "platform/seam.h"
 
+using namespace demosystem;
+
 extern "C" void* __real_SDL_GL_GetProcAddress(const char* name);
 
 namespace {

@@ -22,6 +22,8 @@
 #include "productions/kelvador/sequencer.h"
 #include "transport/devOverlay.h"
 
+using namespace demosystem;
+
 namespace {
 
 using Clock = std::chrono::steady_clock;

@@ -14,6 +14,8 @@
 #include "demosystem/platform/events.h"
 #include "platform/seam.h"
 
+using namespace demosystem;
+
 namespace {
 
 struct RecordedBox {

@@ -6,6 +6,8 @@
 #include "demosystem/core/frameTimer.h"
 #include "platform/seam.h"
 
+using namespace demosystem;
+
 namespace {
 
 constexpr double unchanged = 0.25;  // what frameSeconds held before the measured frame

@@ -15,6 +15,8 @@
 #include "platform/dialogSeam.h"
 #include "platform/seam.h"
 
+using namespace demosystem;
+
 namespace {
 
 using platform::Dialog;

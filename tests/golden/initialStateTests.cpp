@@ -25,6 +25,8 @@
 #include "platform/seam.h"
 #include "productions/kelvador/production.h"
 
+using namespace demosystem;
+
 namespace {
 
 using Values = std::vector<double>;

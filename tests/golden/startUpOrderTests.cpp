@@ -21,6 +21,8 @@
 #include "platform/seam.h"
 #include "productions/kelvador/production.h"
 
+using namespace demosystem;
+
 namespace {
 
 constexpr std::int64_t ticksPerSecond = 1000;

@@ -12,6 +12,8 @@
 #include <cstring>
 #include <string>
 
+using namespace demosystem;
+
 using testing::internal::CaptureStderr;
 using testing::internal::CaptureStdout;
 using testing::internal::GetCapturedStderr;

@@ -11,6 +11,8 @@
 #include "demosystem/platform/events.h"
 #include "platform/dialogSeam.h"
 
+using namespace demosystem;
+
 namespace {
 
 bool gtkLoaded()

@@ -6,6 +6,8 @@
 #include "demosystem/platform/events.h"
 #include "platform/seam.h"
 
+using namespace demosystem;
+
 namespace {
 
 // The setup dialog posts its request before any window exists, and `run` must take exactly one.

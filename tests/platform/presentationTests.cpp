@@ -18,6 +18,8 @@
 #include "platform/seam.h"
 #include "tests/platform/screenWindow.h"
 
+using namespace demosystem;
+
 namespace {
 
 constexpr int frameWidth = 64;

@@ -20,6 +20,8 @@
 #include "productions/kelvador/sequencer.h"
 #include "productions/kelvador/textures.h"
 
+using namespace demosystem;
+
 namespace {
 
 // The demo system and the loader live as long as the process, as in the program.

@@ -5,6 +5,8 @@
 #include "demosystem/platform/window.h"
 #include "platform/seam.h"
 
+using namespace demosystem;
+
 namespace {
 platform::Window* window = nullptr;
 platform::DrawSurface* surface = nullptr;

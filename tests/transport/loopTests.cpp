@@ -17,6 +17,8 @@
 #include "platform/seam.h"
 #include "productions/kelvador/production.h"
 
+using namespace demosystem;
+
 namespace {
 
 constexpr ExactClock counter{60};  // one frame of the transport a frame of the demo system

@@ -4,4 +4,8 @@
 
 #include "platform/seam.h"
 
+namespace demosystem {
+
 void DrivenClock::moveTo(long frame) const { platform::seam::setCounter(ticksOf(frame), ticksPerSecond()); }
+
+}  // namespace demosystem

@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstring>
 
+namespace demosystem {
+
 namespace {
 
 const std::uint8_t* rowOf(const PictureRows& picture, unsigned topDownRow)
@@ -103,3 +105,5 @@ bool writeWholeFile(const std::string& path, const std::vector<std::uint8_t>& by
     }
     return true;
 }
+
+}  // namespace demosystem

@@ -20,6 +20,8 @@
 
 extern char** environ;
 
+namespace demosystem {
+
 namespace {
 
 // Long enough that the cut does not click, short enough that it is not heard as a fade-out.
@@ -215,3 +217,5 @@ void VideoEncoder::abandon()
     }
     ffmpeg_ = -1;
 }
+
+}  // namespace demosystem

@@ -3,6 +3,8 @@
 
 #include "demosystem/capture/videoEncoder.h"
 
+namespace demosystem {
+
 bool VideoEncoder::ffmpegAvailable() { return false; }
 
 bool VideoEncoder::start(const std::string&, unsigned, unsigned, unsigned, const std::string&, double,
@@ -19,3 +21,5 @@ bool VideoEncoder::finish(std::string&) { return false; }
 bool VideoEncoder::addSound(std::string&) { return false; }
 
 void VideoEncoder::abandon() {}
+
+}  // namespace demosystem

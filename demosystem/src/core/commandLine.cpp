@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace demosystem {
+
 namespace {
 
 const char demoSystemVersion[] = "the Brisane demosystem v0.1.5";
@@ -194,3 +196,5 @@ void applyCommandLine(const CommandLine& options, DisplaySettings& settings)
     if (options.depthBits) settings.depthBits = *options.depthBits;
     if (options.fullscreen) settings.fullscreen = *options.fullscreen ? 1 : 0;
 }
+
+}  // namespace demosystem

@@ -13,6 +13,8 @@
 #include "demosystem/core/production.h"
 #include "demosystem/platform/window.h"
 
+namespace demosystem {
+
 // What the options chose; an empty field keeps the demo system's default.
 struct CommandLine {
     std::optional<std::uint32_t> width;
@@ -41,3 +43,5 @@ ParsedCommandLine parseCommandLine(const Production& production, int argc, const
 
 // Writes the chosen settings over the demo system's defaults, as the setup dialog does.
 void applyCommandLine(const CommandLine& options, DisplaySettings& settings);
+
+}  // namespace demosystem

@@ -14,6 +14,8 @@
 #include "demosystem/platform/dialog.h"
 #include "demosystem/platform/messageBox.h"
 
+namespace demosystem {
+
 DisplaySettings displaySettings;
 std::int32_t keepRunning = 1;
 char appTitle[appTitleSize];
@@ -199,3 +201,5 @@ int runGuarded(DemoSystem& system)
         return failWith(text);
     }
 }
+
+}  // namespace demosystem

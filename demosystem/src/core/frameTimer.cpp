@@ -4,6 +4,8 @@
 
 #include "demosystem/platform/clock.h"
 
+namespace demosystem {
+
 bool FrameTimer::readFrequency()
 {
     const bool ok = platform::readCounterFrequency(ticksPerSecondRaw);
@@ -24,3 +26,5 @@ double FrameTimer::measureFrame()
     // The rate reflects the real gap, even when the frame time was replaced.
     return 1.0 / seconds;
 }
+
+}  // namespace demosystem

@@ -14,6 +14,8 @@
 #include "demosystem/image/imageLoader.h"
 #include "demosystem/platform/window.h"
 
+namespace demosystem {
+
 namespace {
 
 bool largerWanted(const PictureFile& picture, double renderScale) { return renderScale > 1 && picture.largerPath; }
@@ -160,3 +162,5 @@ void LatePictures::replaced(GLuint texture)
     for (std::size_t i = uploadedCount; i < decoded.size(); ++i)
         if (*decoded[i].picture->texture == texture) decoded[i].replaced = true;
 }
+
+}  // namespace demosystem

@@ -9,6 +9,8 @@
 #include "demosystem/core/displaySettings.h"
 #include "demosystem/platform/events.h"
 
+namespace demosystem {
+
 const char aboutText[] =
     "Brisane demosystem\n"
     "\n"
@@ -83,3 +85,5 @@ long setupDialogProc(platform::Dialog* dialog, platform::DialogMessage message, 
     }
     return 0;
 }
+
+}  // namespace demosystem

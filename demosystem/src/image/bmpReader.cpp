@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstring>
 
+namespace demosystem {
+
 using namespace fileReading;
 using namespace pixelBuffer;
 
@@ -125,3 +127,5 @@ void ImageLoader::readBmp(std::FILE* file, int slot)
         reportProgress(*this, r, rows, slot);
     }
 }
+
+}  // namespace demosystem

@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace demosystem {
+
 #ifdef _WIN32
 constexpr int readOnlyFlags = O_RDONLY | O_BINARY;  // Windows has no FIFOs, and reads text mode otherwise
 #else
@@ -61,3 +63,5 @@ void skipForward(std::FILE* file, std::uint64_t count)
 }
 
 }  // namespace fileReading
+
+}  // namespace demosystem

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 
-namespace fileReading {
+namespace demosystem::fileReading {
 
 // Opens the path for reading when it names a regular file; null for anything else. A FIFO or a
 // terminal would wait for a writer, a device could stream without end, and a directory opens
@@ -74,4 +74,4 @@ Header readHeader(std::FILE* file)
     return Header::decode(fields);
 }
 
-}  // namespace fileReading
+}  // namespace demosystem::fileReading

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <vector>
 
+namespace demosystem {
+
 namespace {
 
 // The last 18 bytes of a version 2 TGA file: the signature and its terminating zero.
@@ -143,3 +145,5 @@ bool ImageLoader::readImageFile(const char* path, int slot)
     std::fclose(file);
     return recognised;
 }
+
+}  // namespace demosystem

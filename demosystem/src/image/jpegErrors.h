@@ -5,4 +5,8 @@
 // The demo never sets it.
 #pragma once
 
+namespace demosystem {
+
 extern bool jpegFatalErrorsReturn;
+
+}  // namespace demosystem

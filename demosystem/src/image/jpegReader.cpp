@@ -16,6 +16,8 @@
 #include <cstdio>
 #include <jpeglib.h>
 
+namespace demosystem {
+
 using namespace fileReading;
 using namespace pixelBuffer;
 
@@ -171,3 +173,5 @@ void ImageLoader::readJpeg(std::FILE* file, int slot)
     else
         jpeg_finish_decompress(&info);
 }
+
+}  // namespace demosystem

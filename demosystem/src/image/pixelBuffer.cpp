@@ -9,7 +9,7 @@
 #include <limits>
 #include <utility>
 
-namespace pixelBuffer {
+namespace demosystem::pixelBuffer {
 
 std::uint64_t imageBytes(std::uint64_t rowBytes, std::uint64_t rows)
 {
@@ -79,4 +79,4 @@ void reportProgress(const ImageLoader& loader, double done, double total, int sl
     if (loader.progressCallback) loader.progressCallback(static_cast<float>(std::floor(done * 100.0 / total)), slot);
 }
 
-}  // namespace pixelBuffer
+}  // namespace demosystem::pixelBuffer

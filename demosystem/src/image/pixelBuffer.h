@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace pixelBuffer {
+namespace demosystem::pixelBuffer {
 
 // The size rule, the same for every reader, checked before anything is allocated. A read may
 // hold (in its pixel buffer and in whatever its decoder keeps of the whole picture) at most
@@ -49,4 +49,4 @@ void swapRedBlue(unsigned char* pixels, std::size_t pixelCount, std::size_t pixe
 // Calls the loader's progress callback, when set, with floor(done × 100 / total).
 void reportProgress(const ImageLoader& loader, double done, double total, int slot);
 
-}  // namespace pixelBuffer
+}  // namespace demosystem::pixelBuffer

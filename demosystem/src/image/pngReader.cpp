@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <cstring>
 
+namespace demosystem {
+
 using namespace fileReading;
 using namespace pixelBuffer;
 
@@ -87,3 +89,5 @@ void ImageLoader::readPng(std::FILE* file, int slot)
     }
     png_read_end(png, info);
 }
+
+}  // namespace demosystem

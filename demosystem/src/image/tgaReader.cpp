@@ -11,6 +11,8 @@
 #include <cstring>
 #include <utility>
 
+namespace demosystem {
+
 using namespace fileReading;
 using namespace pixelBuffer;
 
@@ -153,3 +155,5 @@ void ImageLoader::readTga(std::FILE* file, int slot)
     }
     reportProgress(*this, 1, 1, slot);
 }
+
+}  // namespace demosystem

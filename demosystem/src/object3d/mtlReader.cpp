@@ -9,7 +9,7 @@
 #include <cmath>
 #include <iterator>
 
-namespace objReader {
+namespace demosystem::objReader {
 
 namespace {
 
@@ -93,4 +93,4 @@ bool readMaterialLibrary(const std::string& path, const std::string& text, Mater
     return !lines.refused;
 }
 
-}  // namespace objReader
+}  // namespace demosystem::objReader

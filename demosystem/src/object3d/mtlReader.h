@@ -8,7 +8,7 @@
 #include <string>
 #include <unordered_map>
 
-namespace objReader {
+namespace demosystem::objReader {
 
 using MaterialLibrary = std::unordered_map<std::string, Material>;
 
@@ -19,4 +19,4 @@ Material defaultMaterial();
 // earlier one). False, after a console line naming the file and line, when the file is damaged.
 bool readMaterialLibrary(const std::string& path, const std::string& text, MaterialLibrary& library);
 
-}  // namespace objReader
+}  // namespace demosystem::objReader

@@ -16,6 +16,8 @@
 #include <unordered_set>
 #include <vector>
 
+namespace demosystem {
+
 namespace {
 
 using namespace objReader;
@@ -387,3 +389,5 @@ bool loadObj(Object3D& object, const char* path)
     handOver(data, library, objPath, object);
     return true;
 }
+
+}  // namespace demosystem

@@ -21,6 +21,8 @@
 #include <string>
 #endif
 
+namespace demosystem {
+
 #ifdef _WIN32
 constexpr int readOnlyFlags = O_RDONLY | O_BINARY;  // Windows has no FIFOs, and reads text mode otherwise
 #else
@@ -168,3 +170,5 @@ bool parseInteger(std::string_view token, long long& value)
 }
 
 }  // namespace objReader
+
+}  // namespace demosystem

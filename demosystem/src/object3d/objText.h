@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace objReader {
+namespace demosystem::objReader {
 
 enum class ReadResult { ok, cannotOpen, tooLarge };
 
@@ -61,4 +61,4 @@ bool parseFloat(std::string_view token, float& value);
 // A whole token of digits with an optional sign.
 bool parseInteger(std::string_view token, long long& value);
 
-}  // namespace objReader
+}  // namespace demosystem::objReader

@@ -7,6 +7,8 @@
 
 #include <cstring>
 
+namespace demosystem {
+
 // glVertex3fv reads a vertex's three coordinates straight from the arrays.
 static_assert(sizeof(Vertex) == 3 * sizeof(float), "Vertex must be three packed floats");
 
@@ -67,7 +69,7 @@ Object3D::Object3D()
       position{0, 0, 0},
       scale{1, 1, 1},
       rotation{0, 0, 0},
-      renderMode(Textured)
+      renderMode(RenderMode::Textured)
 {
 }
 
@@ -101,20 +103,20 @@ void Object3D::Render()
     glRotatef(rotation[1], 0, 1, 0);
     glRotatef(rotation[2], 0, 0, 1);
 
-    if (renderMode & Textured) {
+    if (draws(renderMode, RenderMode::Textured)) {
         glEnable(GL_COLOR_MATERIAL);
         glEnable(GL_TEXTURE_2D);
         for (const TriangleGroup& group : groups)
             drawGroup(*this, group, true);
     }
     // Texturing stays as the caller (or the textured pass) left it.
-    if (renderMode & Solid) {
+    if (draws(renderMode, RenderMode::Solid)) {
         glEnable(GL_COLOR_MATERIAL);
         for (const TriangleGroup& group : groups)
             drawGroup(*this, group, false);
     }
     // Outlines in the current colour, all groups in one batch.
-    if (renderMode & Wireframe) {
+    if (draws(renderMode, RenderMode::Wireframe)) {
         glDisable(GL_LIGHTING);
         glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
         glBegin(GL_TRIANGLES);
@@ -127,7 +129,7 @@ void Object3D::Render()
         glEnd();
     }
     // Every vertex, whether a triangle uses it or not.
-    if (renderMode & Points) {
+    if (draws(renderMode, RenderMode::Points)) {
         glDisable(GL_LIGHTING);
         glPointSize(2.0f);
         glBegin(GL_POINTS);
@@ -145,3 +147,5 @@ void Object3D::Render()
 MeshObject::MeshObject() : workBuffer(new unsigned char[80000]) { std::strcpy(name, "object"); }
 
 MeshObject::~MeshObject() { delete[] workBuffer; }
+
+}  // namespace demosystem

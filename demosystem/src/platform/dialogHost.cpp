@@ -12,7 +12,7 @@
 #include "platform/quitRequest.h"
 #include "platform/seamState.h"
 
-namespace platform {
+namespace demosystem::platform {
 namespace {
 
 struct DialogHostState {
@@ -78,4 +78,4 @@ void closeDialogWindow(Dialog* dialog) { dialogHost().module->closeDialogWindow(
 
 }  // namespace seam
 
-}  // namespace platform
+}  // namespace demosystem::platform

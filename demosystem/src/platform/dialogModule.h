@@ -12,7 +12,7 @@
 
 #include "demosystem/platform/dialog.h"
 
-namespace platform {
+namespace demosystem::platform {
 
 constexpr int dialogModuleVersion = 1;
 
@@ -48,4 +48,4 @@ constexpr char dialogModuleEntry[] = "openDialogModule";
 // and handed `host`; null, with the reason in `why`, when it cannot be.
 const DialogModule* loadDialogModule(const std::string& file, const DialogHost* host, std::string& why);
 
-}  // namespace platform
+}  // namespace demosystem::platform

@@ -6,7 +6,7 @@
 
 #include "demosystem/platform/dialog.h"
 
-namespace platform::seam {
+namespace demosystem::platform::seam {
 
 using DialogScript = std::function<void(Dialog* dialog)>;
 // Runs `script` once, in the next dialog shown; an empty script removes one that is waiting.
@@ -20,4 +20,4 @@ void useDialogModule(const char* file);
 void clickDialogControl(Dialog* dialog, int controlId);
 void closeDialogWindow(Dialog* dialog);
 
-}  // namespace platform::seam
+}  // namespace demosystem::platform::seam

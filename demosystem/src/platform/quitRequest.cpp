@@ -4,7 +4,7 @@
 
 #include "demosystem/platform/events.h"
 
-namespace platform {
+namespace demosystem::platform {
 namespace {
 
 struct QuitRequest {
@@ -32,4 +32,4 @@ bool takeQuitRequest(int& code)
     return true;
 }
 
-}  // namespace platform
+}  // namespace demosystem::platform

@@ -4,11 +4,11 @@
 // posts it. It lives apart from any event queue, so it also works before the windowing system is
 // started (the setup dialog ends its modal loop with one).
 
-namespace platform {
+namespace demosystem::platform {
 
 bool quitRequestPending();
 
 // Takes the pending request and its code; false when none is pending.
 bool takeQuitRequest(int& code);
 
-}  // namespace platform
+}  // namespace demosystem::platform

@@ -2,7 +2,7 @@
 
 #include "platform/seamState.h"
 
-namespace platform::seam {
+namespace demosystem::platform::seam {
 
 SeamState& state()
 {
@@ -51,4 +51,4 @@ void keepWindowHidden(bool hidden) { state().windowHidden = hidden; }
 
 void reset() { state() = SeamState{}; }
 
-}  // namespace platform::seam
+}  // namespace demosystem::platform::seam

@@ -9,7 +9,7 @@
 #include "demosystem/platform/events.h"
 #include "demosystem/platform/messageBox.h"
 
-namespace platform::seam {
+namespace demosystem::platform::seam {
 
 enum class Step { RegisterWindowClass, CreateWindow, GetDrawSurface, CreateContext, MakeCurrent };
 // The next call of `step` fails as the windowing system would make it fail.
@@ -37,4 +37,4 @@ void keepWindowHidden(bool hidden);
 // Resets every hook above.
 void reset();
 
-}  // namespace platform::seam
+}  // namespace demosystem::platform::seam

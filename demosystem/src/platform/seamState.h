@@ -5,7 +5,7 @@
 
 #include "platform/seam.h"
 
-namespace platform::seam {
+namespace demosystem::platform::seam {
 
 struct SeamState {
     unsigned failingSteps = 0;  // one bit per Step
@@ -24,4 +24,4 @@ SeamState& state();
 // True once when `step` was set to fail, and clears it.
 bool takeFailure(Step step);
 
-}  // namespace platform::seam
+}  // namespace demosystem::platform::seam

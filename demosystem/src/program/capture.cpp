@@ -37,6 +37,8 @@
 #include "demosystem/program/program.h"
 #include "platform/seam.h"
 
+namespace demosystem {
+
 namespace {
 
 struct Options {
@@ -399,3 +401,5 @@ int runCapture(const Production& production, int argc, char** argv)
     if (capture.written < capture.stretch.last - capture.stretch.first + 1) failWith("the production ended early");
     return 0;
 }
+
+}  // namespace demosystem

@@ -11,6 +11,8 @@
 #include "demosystem/program/program.h"
 #include "demosystem/transport/developerMode.h"
 
+namespace demosystem {
+
 namespace {
 
 // A new user who starts the demo from the wrong folder sees a white band for 30 seconds; say why
@@ -58,3 +60,5 @@ int runDemo(const Production& production, int argc, char** argv, bool showSetupD
     if (options.developerMode) enableDeveloperMode(system, production);
     return runGuarded(system);
 }
+
+}  // namespace demosystem

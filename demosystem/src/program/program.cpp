@@ -8,6 +8,8 @@
 #include "demosystem/object3d/object3d.h"
 #include "demosystem/platform/window.h"
 
+namespace demosystem {
+
 DemoSystem& assembleProgram(const Production& production, const ProgramOptions& options)
 {
     platform::nameProgram(production.windowClass, production.iconPng, production.iconPngSize);
@@ -24,3 +26,5 @@ bool dataFolderHere()
     struct stat info;
     return stat("data", &info) == 0 && S_ISDIR(info.st_mode);
 }
+
+}  // namespace demosystem

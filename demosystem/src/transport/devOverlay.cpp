@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace demosystem {
+
 namespace {
 
 constexpr int glyphColumns = 3;
@@ -106,3 +108,5 @@ void drawOverlayText(const char* const* lines, int lineCount, int windowWidth, i
     glPopMatrix();
     glPopAttrib();
 }
+
+}  // namespace demosystem

@@ -23,6 +23,8 @@
 #include "demosystem/transport/transport.h"
 #include "transport/devOverlay.h"
 
+namespace demosystem {
+
 namespace {
 
 constexpr long seekFrames = Transport::framesPerSecond;          // Left / Right
@@ -229,3 +231,5 @@ void enableDeveloperMode(DemoSystem& system, const Production& production)
     system.takeMessage = takeTransportKey;
     platform::onFramePresented(drawOverlay);
 }
+
+}  // namespace demosystem

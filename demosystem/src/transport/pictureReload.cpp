@@ -9,6 +9,8 @@
 #include "demosystem/core/productionPictures.h"
 #include "demosystem/platform/window.h"
 
+namespace demosystem {
+
 int PictureWatcher::reloadChanged()
 {
     std::set<const PictureFile*> changed = changedPictures();
@@ -27,3 +29,5 @@ int PictureWatcher::reloadChanged()
                         picturePath(*picture, platform::renderScale()));
     return int(changed.size());
 }
+
+}  // namespace demosystem

@@ -18,6 +18,8 @@
 #include "demosystem/platform/window.h"
 #include "demosystem/transport/pictureReload.h"
 
+namespace demosystem {
+
 namespace {
 
 constexpr std::uint32_t changeEvents = IN_CLOSE_WRITE | IN_MOVED_TO | IN_DELETE | IN_MOVED_FROM;
@@ -95,3 +97,5 @@ std::set<const PictureFile*> PictureWatcher::changedPictures()
     }
     return changed;
 }
+
+}  // namespace demosystem

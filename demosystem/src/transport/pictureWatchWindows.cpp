@@ -15,6 +15,8 @@
 #include "demosystem/platform/window.h"
 #include "demosystem/transport/pictureReload.h"
 
+namespace demosystem {
+
 namespace {
 
 using Times = std::array<std::filesystem::file_time_type, 2>;
@@ -62,3 +64,5 @@ std::set<const PictureFile*> PictureWatcher::changedPictures()
     }
     return changed;
 }
+
+}  // namespace demosystem

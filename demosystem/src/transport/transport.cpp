@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 
+namespace demosystem {
+
 void Transport::begin(const Production& started)
 {
     production = &started;
@@ -56,3 +58,5 @@ void Transport::advanceTo(long frame, FrameWork lastFrameWork)
         if (current % framesPerSecond == 0) keepSnapshot(current / framesPerSecond);
     }
 }
+
+}  // namespace demosystem

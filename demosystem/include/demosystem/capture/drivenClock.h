@@ -4,7 +4,11 @@
 
 #include "demosystem/transport/exactClock.h"
 
+namespace demosystem {
+
 struct DrivenClock : ExactClock {
     // Sets the counter for `frame` before it is drawn.
     void moveTo(long frame) const;
 };
+
+}  // namespace demosystem

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace demosystem {
+
 // A picture in memory: rows of width × channels bytes without padding.
 struct PictureRows {
     const std::uint8_t* pixels = nullptr;
@@ -30,3 +32,5 @@ std::vector<std::uint8_t> encodeBmp(const PictureRows& picture);
 // ever stands under the name; on failure returns false with the reason in `error` and leaves
 // nothing behind.
 bool writeWholeFile(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string& error);
+
+}  // namespace demosystem

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string>
 
+namespace demosystem {
+
 class VideoEncoder {
 public:
     // True when an `ffmpeg` program is on the PATH.
@@ -41,3 +43,5 @@ private:
     pid_t ffmpeg_ = -1;
     int pipe_ = -1;
 };
+
+}  // namespace demosystem

@@ -10,6 +10,8 @@
 #include "demosystem/platform/events.h"
 #include "demosystem/platform/window.h"
 
+namespace demosystem {
+
 class DemoSystem;
 class MeshObject;
 class ImageLoader;
@@ -63,3 +65,5 @@ long windowProc(platform::Window* window, const platform::Message& message);
 // Runs the demo system; a text thrown out of it (the callbacks included) is shown in an
 // "ERROR!" box and gives the exit code 1. The last resort for a production's fatal error.
 int runGuarded(DemoSystem& system);
+
+}  // namespace demosystem

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace demosystem {
+
 struct DisplaySettings {
     std::uint32_t width;
     std::uint32_t height;
@@ -17,3 +19,5 @@ struct DisplaySettings {
 };
 
 extern DisplaySettings displaySettings;
+
+}  // namespace demosystem

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace demosystem {
+
 class FrameTimer {
 public:
     // Reads the counter frequency once; takes no counter reading.
@@ -22,3 +24,5 @@ public:
     static constexpr double maxFrameSeconds = 1.0;
     static constexpr double stalledFrameSeconds = 1e-7;
 };
+
+}  // namespace demosystem

@@ -13,6 +13,8 @@
 
 #include <GL/gl.h>
 
+namespace demosystem {
+
 namespace platform {
 struct SoundStream;
 }
@@ -87,3 +89,5 @@ struct Production {
     // Optional. Seeds what the production makes at random, for identical captures (--seed).
     void (*seed)(std::uint32_t value) = nullptr;
 };
+
+}  // namespace demosystem

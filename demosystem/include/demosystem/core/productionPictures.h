@@ -16,6 +16,8 @@
 #include "demosystem/core/production.h"
 #include "demosystem/image/imageLoader.h"
 
+namespace demosystem {
+
 // The file the picture loads from at `renderScale`: its larger one above scale 1 where it has one
 // and that file is there, else its own.
 const char* picturePath(const PictureFile& picture, double renderScale);
@@ -80,3 +82,5 @@ private:
     std::thread decoder;
     void stop();
 };
+
+}  // namespace demosystem

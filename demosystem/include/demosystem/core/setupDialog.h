@@ -5,6 +5,8 @@
 
 #include "demosystem/platform/dialog.h"
 
+namespace demosystem {
+
 constexpr int setupDialogTemplate = 101;
 
 // The identifiers of the dialog's controls.
@@ -28,3 +30,5 @@ extern const char aboutText[];
 // Presets the checks from `displaySettings` at init; start writes the choices back, abort and
 // the close box clear `keepRunning`. Each ending posts a quit request with code 0.
 long setupDialogProc(platform::Dialog* dialog, platform::DialogMessage message, int controlId);
+
+}  // namespace demosystem

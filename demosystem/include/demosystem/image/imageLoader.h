@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <type_traits>
 
+namespace demosystem {
+
 // Called by the readers while they decode: a whole percentage from 0 to 100 and the slot of the
 // running load.
 using ProgressCallback = void (*)(float percent, int slot);
@@ -70,3 +72,5 @@ void loadTextures(ImageLoader* loader, const GLuint* names, unsigned count, Path
     for (unsigned i = 0; i < count && i < pathCount; ++i)
         loader->loadTexture(names[i], pathList[i], static_cast<int>(i));
 }
+
+}  // namespace demosystem

@@ -13,6 +13,8 @@
 
 #include <cstddef>
 
+namespace demosystem {
+
 namespace objReader {
 
 // Refused: larger files, and files that would make more vertices, texture coordinates or
@@ -37,3 +39,5 @@ bool loadObj(Object3D& object, const char* path);
 
 // Empties an object: no vertices, groups, materials or texture coordinates, storage released.
 void clearObject(Object3D& object);
+
+}  // namespace demosystem

@@ -15,6 +15,8 @@
 #include <memory>
 #include <vector>
 
+namespace demosystem {
+
 struct Vertex {
     float x, y, z;
 };
@@ -48,12 +50,25 @@ struct FilledStorage {
     virtual ~FilledStorage() = default;
 };
 
-enum RenderMode : std::uint16_t {
+// The passes that draw an object, as bits of its `renderMode`; `None` draws nothing.
+enum class RenderMode : std::uint16_t {
+    None = 0,
     Points = 1,
     Wireframe = 2,
     Solid = 4,
     Textured = 8,
 };
+
+constexpr RenderMode operator|(RenderMode a, RenderMode b)
+{
+    return static_cast<RenderMode>(static_cast<std::uint16_t>(a) | static_cast<std::uint16_t>(b));
+}
+constexpr RenderMode operator&(RenderMode a, RenderMode b)
+{
+    return static_cast<RenderMode>(static_cast<std::uint16_t>(a) & static_cast<std::uint16_t>(b));
+}
+// Whether `modes` has the pass `pass` draw.
+constexpr bool draws(RenderMode modes, RenderMode pass) { return (modes & pass) != RenderMode::None; }
 
 class Object3D {
 public:
@@ -76,7 +91,7 @@ public:
     float position[3];
     float scale[3];
     float rotation[3];  // degrees about X, Y and Z
-    std::uint16_t renderMode;
+    RenderMode renderMode;
     std::unique_ptr<FilledStorage> storage;  // set by a filler that hands its storage over
 };
 
@@ -88,3 +103,5 @@ public:
 
     unsigned char* workBuffer;  // 80000 bytes; nothing in the system reads or writes it
 };
+
+}  // namespace demosystem

@@ -3,9 +3,9 @@
 
 #include <cstdint>
 
-namespace platform {
+namespace demosystem::platform {
 
 bool readCounter(std::int64_t& ticks);
 bool readCounterFrequency(std::int64_t& ticksPerSecond);  // false and 0 when there is none
 
-}  // namespace platform
+}  // namespace demosystem::platform

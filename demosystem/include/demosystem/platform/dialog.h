@@ -6,7 +6,7 @@
 
 #include "demosystem/platform/messageBox.h"
 
-namespace platform {
+namespace demosystem::platform {
 
 struct Dialog;
 
@@ -28,4 +28,4 @@ bool isDialogChecked(Dialog* dialog, int controlId);
 // A message box owned by the dialog: modal, and shown over it.
 void showDialogMessageBox(Dialog* owner, const char* caption, const char* text, MessageIcon icon);
 
-}  // namespace platform
+}  // namespace demosystem::platform

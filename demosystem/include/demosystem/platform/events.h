@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace platform {
+namespace demosystem::platform {
 
 struct Window;
 
@@ -34,4 +34,4 @@ void postQuitMessage(int code);
 // Whether the key is down now, or was pressed since the last time this key was asked about.
 bool isKeyDown(Key key);
 
-}  // namespace platform
+}  // namespace demosystem::platform

@@ -4,31 +4,31 @@
 // production was written against (its flag and mode bits, its error numbers), so the production
 // passes its numbers as they stand. Optional: a failure never stops the demo.
 
-namespace platform {
+namespace demosystem::platform {
 
 struct SoundStream;  // an open file that plays from its beginning, streamed from disk
 
 // The error numbers that `lastSoundError` returns.
-enum SoundError : int {
-    soundOk = 0,
-    soundAlreadyStarted = 1,
-    soundNotStarted = 2,
-    soundNoOutput = 3,
-    soundOutputBusy = 4,
-    soundPlayFailed = 5,
-    soundFormatUnsupported = 6,
-    soundCooperativeLevel = 7,
-    soundBufferFailed = 8,
-    soundFileNotFound = 9,
-    soundUnknownFormat = 10,
-    soundLoadFailed = 11,
-    soundOutOfMemory = 12,
-    soundVersionUnsupported = 13,
-    soundInvalidParameter = 14,
-    soundNoEffects = 15,
-    soundNoChannel = 16,
-    soundNoRecording = 17,
-    soundCodecMissing = 18,
+enum class SoundError : int {
+    Ok = 0,
+    AlreadyStarted = 1,
+    NotStarted = 2,
+    NoOutput = 3,
+    OutputBusy = 4,
+    PlayFailed = 5,
+    FormatUnsupported = 6,
+    CooperativeLevel = 7,
+    BufferFailed = 8,
+    FileNotFound = 9,
+    UnknownFormat = 10,
+    LoadFailed = 11,
+    OutOfMemory = 12,
+    VersionUnsupported = 13,
+    InvalidParameter = 14,
+    NoEffects = 15,
+    NoChannel = 16,
+    NoRecording = 17,
+    CodecMissing = 18,
 };
 
 // Flag bits of `initSound`.
@@ -44,7 +44,7 @@ constexpr unsigned soundStereo = 0x40;
 constexpr int soundAnyChannel = -1;
 
 // Opens the output at `mixRateHz` with `channels` software channels. False when there is no
-// output device (`soundNoOutput`) or the output is already open (`soundAlreadyStarted`).
+// output device (`SoundError::NoOutput`) or the output is already open (`SoundError::AlreadyStarted`).
 bool initSound(int mixRateHz, int channels, unsigned flags);
 
 // Opens `path` for streaming; `length` is ignored for files. Null when the output was not
@@ -53,7 +53,7 @@ SoundStream* openSoundStream(const char* path, unsigned mode, int length);
 
 // Starts the stream from its beginning, once or looping as its mode says; it then plays to its
 // end with no further call. The result is the channel, or −1 on failure; a null stream only
-// sets `soundInvalidParameter`.
+// sets `SoundError::InvalidParameter`.
 int playSoundStream(int channel, SoundStream* stream);
 
 // Plays the stream from `seconds` after its beginning, started again if it had ended; false
@@ -65,12 +65,12 @@ double soundStreamPosition(SoundStream* stream);
 // Pauses the stream where it is, or resumes it from there.
 void pauseSoundStream(SoundStream* stream, bool paused);
 
-// The error of the last call that failed, `soundOk` once a later call succeeds.
-int lastSoundError();
+// The error of the last call that failed, `SoundError::Ok` once a later call succeeds.
+SoundError lastSoundError();
 
 // Stops everything and closes the output, so that a test can start it again. Streams opened
 // before stay valid handles but no longer play. The demo never calls it: its sound lasts the
 // whole run.
 void closeSound();
 
-}  // namespace platform
+}  // namespace demosystem::platform

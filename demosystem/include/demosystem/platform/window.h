@@ -8,7 +8,7 @@
 
 #include "demosystem/platform/events.h"
 
-namespace platform {
+namespace demosystem::platform {
 
 struct Window;       // the one main window
 struct DrawSurface;  // the window's drawable, what the frames are drawn into
@@ -72,4 +72,4 @@ bool texturesOfAnySize();
 using PresentedHook = void (*)(int windowWidth, int windowHeight);
 void onFramePresented(PresentedHook hook);
 
-}  // namespace platform
+}  // namespace demosystem::platform

@@ -8,6 +8,8 @@
 #include "demosystem/core/demoSystem.h"
 #include "demosystem/core/production.h"
 
+namespace demosystem {
+
 struct ProgramOptions {
     std::int32_t width = 640;
     std::int32_t height = 480;
@@ -32,3 +34,5 @@ int runDemo(const Production& production, int argc, char** argv, bool showSetupD
 
 // demo-capture: the production on a driven clock, written to PNG files or a video (--help).
 int runCapture(const Production& production, int argc, char** argv);
+
+}  // namespace demosystem

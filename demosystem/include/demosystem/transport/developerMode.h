@@ -9,9 +9,13 @@
 //   Left / Right  1 s back / on (with Shift 5 s)          Home  back to 0 s
 //   [ / ]  loop from / to the frame on show                \  no loop
 
+namespace demosystem {
+
 class DemoSystem;
 struct Production;
 
 // Wraps the demo system's two callbacks, which run `production`, and takes its transport keys;
 // call before `run`.
 void enableDeveloperMode(DemoSystem& system, const Production& production);
+
+}  // namespace demosystem

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace demosystem {
+
 struct ExactClock {
     // A whole number of ticks a frame, so that every frame's time is exactly 1 / framesPerSecond.
     static constexpr std::int64_t ticksPerFrame = 1000000;
@@ -36,3 +38,5 @@ struct ExactClock {
         return frame;
     }
 };
+
+}  // namespace demosystem

@@ -9,6 +9,8 @@
 #include <memory>
 #include <set>
 
+namespace demosystem {
+
 struct PictureFile;
 struct Production;
 
@@ -35,3 +37,5 @@ private:
     // The pictures of the production that changed on disk since the last call; never waits.
     std::set<const PictureFile*> changedPictures();
 };
+
+}  // namespace demosystem

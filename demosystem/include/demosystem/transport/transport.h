@@ -15,6 +15,8 @@
 #include "demosystem/core/production.h"
 #include "demosystem/transport/exactClock.h"
 
+namespace demosystem {
+
 class Transport {
 public:
     static constexpr unsigned framesPerSecond = 60;
@@ -46,3 +48,5 @@ private:
     // The state record at each whole second, by the second.
     std::vector<std::optional<std::vector<unsigned char>>> snapshots;
 };
+
+}  // namespace demosystem

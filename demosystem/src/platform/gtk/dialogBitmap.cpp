@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 
-namespace platform {
+namespace demosystem::platform {
 namespace {
 
 std::uint32_t readLe(const std::uint8_t* at, int bytes)
@@ -92,4 +92,4 @@ GdkPixbuf* loadDialogBitmap(const char* resourcePath)
     return picture;
 }
 
-}  // namespace platform
+}  // namespace demosystem::platform

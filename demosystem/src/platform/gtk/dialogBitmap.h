@@ -4,11 +4,11 @@
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
-namespace platform {
+namespace demosystem::platform {
 
 // The picture of the bitmap at that resource path as a new RGB pixbuf, or null (with a console
 // line saying why) when there is no such resource or it is no BMP the dialogs use: 16, 24 or 32
 // bits per pixel, uncompressed or with bit fields, bottom-up or top-down.
 GdkPixbuf* loadDialogBitmap(const char* resourcePath);
 
-}  // namespace platform
+}  // namespace demosystem::platform

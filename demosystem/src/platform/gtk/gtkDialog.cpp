@@ -21,6 +21,8 @@
 #include "platform/dialogModule.h"
 #include "platform/gtk/dialogBitmap.h"
 
+namespace demosystem {
+
 // Made by glib-compile-resources from resources/ (the demo_resources library).
 extern "C" void demo_resources_register_resource(void);
 
@@ -334,3 +336,5 @@ extern "C" const platform::DialogModule* openDialogModule(const platform::Dialog
     platform::backend().host = host;
     return &platform::gtkDialogModule;
 }
+
+}  // namespace demosystem

@@ -12,7 +12,7 @@
 
 #include "platform/dialogModule.h"
 
-namespace platform {
+namespace demosystem::platform {
 namespace {
 
 // The program's own module, under the parent of the program's folder, under the folder itself,
@@ -55,4 +55,4 @@ const DialogModule* loadDialogModule(const std::string& moduleFile, const Dialog
     return nullptr;
 }
 
-}  // namespace platform
+}  // namespace demosystem::platform

@@ -5,7 +5,7 @@
 #include "demosystem/platform/clock.h"
 #include "platform/seamState.h"
 
-namespace platform {
+namespace demosystem::platform {
 
 bool readCounter(std::int64_t& ticks)
 {
@@ -22,4 +22,4 @@ bool readCounterFrequency(std::int64_t& ticksPerSecond)
     return ticksPerSecond != 0;
 }
 
-}  // namespace platform
+}  // namespace demosystem::platform

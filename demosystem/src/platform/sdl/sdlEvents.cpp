@@ -8,7 +8,7 @@
 #include "platform/sdl/sdlWindow.h"
 #include "platform/seamState.h"
 
-namespace platform {
+namespace demosystem::platform {
 namespace {
 
 struct EventsBackend {
@@ -109,4 +109,4 @@ bool isKeyDown(Key key)
     return pressed || SDL_GetKeyboardState(nullptr)[scancodeOf(key)] != 0;
 }
 
-}  // namespace platform
+}  // namespace demosystem::platform

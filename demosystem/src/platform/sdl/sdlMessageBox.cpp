@@ -19,7 +19,7 @@
 #include "demosystem/platform/messageBox.h"
 #include "platform/seamState.h"
 
-namespace platform {
+namespace demosystem::platform {
 namespace {
 
 constexpr int quitSignals[] = {SIGINT, SIGTERM};
@@ -128,4 +128,4 @@ void showMessageBox(const char* caption, const char* text, MessageIcon icon)
     if (!shown) std::fprintf(stderr, "%s: %s\n", caption, text);
 }
 
-}  // namespace platform
+}  // namespace demosystem::platform

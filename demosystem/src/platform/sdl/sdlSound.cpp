@@ -13,7 +13,7 @@
 
 #include "demosystem/platform/sound.h"
 
-namespace platform {
+namespace demosystem::platform {
 
 struct SoundStream {
     Mix_Music* music;
@@ -27,7 +27,7 @@ struct SoundBackend {
     bool started = false;
     unsigned outputGeneration = 0;
     int channels = 0;
-    int lastError = soundOk;
+    SoundError lastError = SoundError::Ok;
     // Streams are never closed by their users; the backend keeps them, so that closing the
     // output can release their music and leave the handles safely unusable.
     std::vector<std::unique_ptr<SoundStream>> streams;
@@ -40,13 +40,13 @@ SoundBackend& sound()
 }
 
 template <typename Result>
-Result fail(int error, Result result)
+Result fail(SoundError error, Result result)
 {
     sound().lastError = error;
     return result;
 }
 
-SoundStream* noStream(int error) { return fail(error, static_cast<SoundStream*>(nullptr)); }
+SoundStream* noStream(SoundError error) { return fail(error, static_cast<SoundStream*>(nullptr)); }
 
 enum class FileKind { Missing, Empty, LooksLikeMp3, Other };
 
@@ -70,20 +70,20 @@ FileKind fileKind(const char* path)
 bool initSound(int mixRateHz, int channels, unsigned /*flags*/)
 {
     auto& state = sound();
-    if (state.started) return fail(soundAlreadyStarted, false);
-    if (mixRateHz <= 0 || channels <= 0) return fail(soundInvalidParameter, false);
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return fail(soundNoOutput, false);
+    if (state.started) return fail(SoundError::AlreadyStarted, false);
+    if (mixRateHz <= 0 || channels <= 0) return fail(SoundError::InvalidParameter, false);
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return fail(SoundError::NoOutput, false);
     // Loads the MP3 decoder now rather than at the first file; a missing one shows at the open.
     Mix_Init(MIX_INIT_MP3);
     if (Mix_OpenAudio(mixRateHz, AUDIO_S16SYS, 2, 2048) != 0) {
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return fail(soundNoOutput, false);
+        return fail(SoundError::NoOutput, false);
     }
     state.channels = Mix_AllocateChannels(channels);
     state.started = true;
     ++state.outputGeneration;
-    state.lastError = soundOk;
+    state.lastError = SoundError::Ok;
     return true;
 }
 
@@ -91,20 +91,20 @@ bool initSound(int mixRateHz, int channels, unsigned /*flags*/)
 SoundStream* openSoundStream(const char* path, unsigned mode, int /*length*/)
 {
     auto& state = sound();
-    if (!state.started) return noStream(soundNotStarted);
-    if (!path) return noStream(soundInvalidParameter);
+    if (!state.started) return noStream(SoundError::NotStarted);
+    if (!path) return noStream(SoundError::InvalidParameter);
 
     const FileKind kind = fileKind(path);
-    if (kind == FileKind::Missing) return noStream(soundFileNotFound);
-    if (kind == FileKind::Empty) return noStream(soundUnknownFormat);
+    if (kind == FileKind::Missing) return noStream(SoundError::FileNotFound);
+    if (kind == FileKind::Empty) return noStream(SoundError::UnknownFormat);
 
     Mix_Music* music = Mix_LoadMUS(path);
     if (!music) {
-        if (kind != FileKind::LooksLikeMp3) return noStream(soundUnknownFormat);
+        if (kind != FileKind::LooksLikeMp3) return noStream(SoundError::UnknownFormat);
         const bool decoderThere = (Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) != 0;
-        return noStream(decoderThere ? soundLoadFailed : soundCodecMissing);
+        return noStream(decoderThere ? SoundError::LoadFailed : SoundError::CodecMissing);
     }
-    state.lastError = soundOk;
+    state.lastError = SoundError::Ok;
     state.streams.push_back(std::make_unique<SoundStream>(SoundStream{music, mode, state.outputGeneration}));
     return state.streams.back().get();
 }
@@ -112,26 +112,26 @@ SoundStream* openSoundStream(const char* path, unsigned mode, int /*length*/)
 int playSoundStream(int channel, SoundStream* stream)
 {
     auto& state = sound();
-    if (!state.started) return fail(soundNotStarted, -1);
-    if (!stream || stream->outputGeneration != state.outputGeneration) return fail(soundInvalidParameter, -1);
-    if (channel < soundAnyChannel || channel >= state.channels) return fail(soundInvalidParameter, -1);
+    if (!state.started) return fail(SoundError::NotStarted, -1);
+    if (!stream || stream->outputGeneration != state.outputGeneration) return fail(SoundError::InvalidParameter, -1);
+    if (channel < soundAnyChannel || channel >= state.channels) return fail(SoundError::InvalidParameter, -1);
     // Music has a voice of its own beside the channels; it is the one stream that plays.
     const int loops = (stream->mode & soundLoopNormal) ? -1 : 0;
-    if (Mix_PlayMusic(stream->music, loops) != 0) return fail(soundPlayFailed, -1);
-    state.lastError = soundOk;
+    if (Mix_PlayMusic(stream->music, loops) != 0) return fail(SoundError::PlayFailed, -1);
+    state.lastError = SoundError::Ok;
     return channel == soundAnyChannel ? 0 : channel;
 }
 
 bool setSoundStreamPosition(SoundStream* stream, double seconds)
 {
     auto& state = sound();
-    if (!state.started) return fail(soundNotStarted, false);
-    if (!stream || stream->outputGeneration != state.outputGeneration) return fail(soundInvalidParameter, false);
+    if (!state.started) return fail(SoundError::NotStarted, false);
+    if (!stream || stream->outputGeneration != state.outputGeneration) return fail(SoundError::InvalidParameter, false);
     // Paused music still counts as playing; music that played to its end has to start again.
     if (!Mix_PlayingMusic() && Mix_PlayMusic(stream->music, (stream->mode & soundLoopNormal) ? -1 : 0) != 0)
-        return fail(soundPlayFailed, false);
-    if (Mix_SetMusicPosition(seconds) != 0) return fail(soundPlayFailed, false);
-    state.lastError = soundOk;
+        return fail(SoundError::PlayFailed, false);
+    if (Mix_SetMusicPosition(seconds) != 0) return fail(SoundError::PlayFailed, false);
+    state.lastError = SoundError::Ok;
     return true;
 }
 
@@ -152,7 +152,7 @@ void pauseSoundStream(SoundStream* stream, bool paused)
         Mix_ResumeMusic();
 }
 
-int lastSoundError() { return sound().lastError; }
+SoundError lastSoundError() { return sound().lastError; }
 
 void closeSound()
 {
@@ -167,7 +167,7 @@ void closeSound()
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     state.started = false;
-    state.lastError = soundOk;
+    state.lastError = SoundError::Ok;
 }
 
-}  // namespace platform
+}  // namespace demosystem::platform

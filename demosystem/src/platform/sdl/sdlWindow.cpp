@@ -23,7 +23,7 @@
 #include "platform/sdl/x11Window.h"
 #include "platform/seamState.h"
 
-namespace platform {
+namespace demosystem::platform {
 
 struct Window {
     SDL_Window* sdlWindow = nullptr;
@@ -427,4 +427,4 @@ bool texturesOfAnySize()
 
 void onFramePresented(PresentedHook hook) { backend().presentedHook = hook; }
 
-}  // namespace platform
+}  // namespace demosystem::platform

@@ -5,7 +5,7 @@
 
 struct SDL_Window;
 
-namespace platform {
+namespace demosystem::platform {
 
 Window* mainWindowOrNull();
 WindowProc windowProcOrNull();
@@ -14,4 +14,4 @@ WindowProc windowProcOrNull();
 void nameWindowClass();
 void showProgramIcon(SDL_Window* window);
 
-}  // namespace platform
+}  // namespace demosystem::platform

@@ -13,7 +13,7 @@
 #include "demosystem/platform/window.h"
 #include "platform/sdl/sdlWindow.h"
 
-namespace platform {
+namespace demosystem::platform {
 
 namespace {
 
@@ -61,4 +61,4 @@ void showProgramIcon(SDL_Window* window)
     stbi_image_free(pixels);
 }
 
-}  // namespace platform
+}  // namespace demosystem::platform

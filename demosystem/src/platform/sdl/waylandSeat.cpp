@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace platform::wayland {
+namespace demosystem::platform::wayland {
 namespace {
 
 bool sdlWouldChooseWayland()
@@ -43,4 +43,4 @@ bool seatlessCompositorAhead()
     return answered && !seatFound;
 }
 
-}  // namespace platform::wayland
+}  // namespace demosystem::platform::wayland

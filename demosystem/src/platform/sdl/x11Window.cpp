@@ -7,7 +7,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
-namespace platform::x11 {
+namespace demosystem::platform::x11 {
 namespace {
 
 bool onX11()
@@ -65,4 +65,4 @@ bool viewableSize(SDL_Window* window, int& width, int& height)
     return true;
 }
 
-}  // namespace platform::x11
+}  // namespace demosystem::platform::x11

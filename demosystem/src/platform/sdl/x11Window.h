@@ -5,7 +5,7 @@
 
 struct SDL_Window;
 
-namespace platform::x11 {
+namespace demosystem::platform::x11 {
 
 // True on X11 when no EWMH window manager runs, so that nothing would answer a fullscreen request.
 bool withoutWindowManager();
@@ -14,4 +14,4 @@ bool withoutWindowManager();
 // minimised); false when the window is not an X11 window or the server cannot say.
 bool viewableSize(SDL_Window* window, int& width, int& height);
 
-}  // namespace platform::x11
+}  // namespace demosystem::platform::x11

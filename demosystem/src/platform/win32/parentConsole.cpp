@@ -7,6 +7,8 @@
 
 #include <cstdio>
 
+namespace demosystem {
+
 namespace {
 
 struct ParentConsole {
@@ -23,3 +25,5 @@ struct ParentConsole {
 const ParentConsole parentConsole;
 
 }  // namespace
+
+}  // namespace demosystem

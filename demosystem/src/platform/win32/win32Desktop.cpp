@@ -4,7 +4,7 @@
 #include "platform/sdl/waylandSeat.h"
 #include "platform/sdl/x11Window.h"
 
-namespace platform {
+namespace demosystem::platform {
 
 bool x11::withoutWindowManager() { return false; }
 
@@ -12,4 +12,4 @@ bool x11::viewableSize(SDL_Window*, int&, int&) { return false; }
 
 bool wayland::seatlessCompositorAhead() { return false; }
 
-}  // namespace platform
+}  // namespace demosystem::platform

@@ -14,7 +14,7 @@
 
 #include "platform/dialogModule.h"
 
-namespace platform {
+namespace demosystem::platform {
 
 struct Dialog {
     HWND window = nullptr;
@@ -126,4 +126,4 @@ const DialogModule* loadDialogModule(const std::string& file, const DialogHost* 
     return &win32DialogModule;
 }
 
-}  // namespace platform
+}  // namespace demosystem::platform

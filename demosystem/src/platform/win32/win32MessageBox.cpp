@@ -8,7 +8,7 @@
 #include "demosystem/platform/messageBox.h"
 #include "platform/seamState.h"
 
-namespace platform {
+namespace demosystem::platform {
 
 void showMessageBox(const char* caption, const char* text, MessageIcon icon)
 {
@@ -23,4 +23,4 @@ void showMessageBox(const char* caption, const char* text, MessageIcon icon)
         std::fprintf(stderr, "%s: %s\n", caption, text);
 }
 
-}  // namespace platform
+}  // namespace demosystem::platform
