@@ -4,6 +4,8 @@
 
 #include "core/commandLine.h"
 
+#include "demosystem/core/version.h"
+
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
@@ -16,7 +18,7 @@ namespace demosystem {
 
 namespace {
 
-const char demoSystemVersion[] = "the Brisane demosystem v0.1.5";
+const char demoSystemVersion[] = "the Brisane demosystem " DEMOSYSTEM_VERSION;
 const char usageOptions[] =
     "[--windowed | --fullscreen] [--size WxH] [--colour-bits 16|32] [--depth-bits 16|24|32] [--setup] "
     "[--scale N|auto] [--no-sound] [--dev] [--help] [--version]";

@@ -7,6 +7,7 @@
 
 #include "demosystem/core/demoSystem.h"
 #include "demosystem/core/displaySettings.h"
+#include "demosystem/core/version.h"
 #include "demosystem/platform/events.h"
 
 namespace demosystem {
@@ -14,7 +15,7 @@ namespace demosystem {
 const char aboutText[] =
     "Brisane demosystem\n"
     "\n"
-    "v0.1.5\n"
+    DEMOSYSTEM_VERSION "\n"
     "\n"
     "(c) 2026\n"
     "\n"
