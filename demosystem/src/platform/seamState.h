@@ -1,5 +1,5 @@
 #pragma once
-// What the test hooks of seam.h have set, read by the backend files of this folder only.
+// What the test hooks of seam.h have set, read by the platform layer's backends only.
 
 #include <cstdint>
 
