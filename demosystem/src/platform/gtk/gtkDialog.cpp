@@ -21,10 +21,10 @@
 #include "platform/dialogModule.h"
 #include "platform/gtk/dialogBitmap.h"
 
-namespace demosystem {
-
 // Made by glib-compile-resources from resources/ (the demo_resources library).
 extern "C" void demo_resources_register_resource(void);
+
+namespace demosystem {
 
 namespace platform {
 
