@@ -63,6 +63,21 @@ flags=$(PKG_CONFIG_PATH="$prefix/lib/pkgconfig" pkg-config --static --cflags --l
 # shellcheck disable=SC2086  # the flags are words
 c++ -std=c++17 $program_flags -o "$work_dir/tiny-pkg-config" "$tiny_source/tiny.cpp" $flags 2>"$work_dir/tiny-pkg-config.log" ||
     fail "pkg-config --static could not build a production: $(tail -20 "$work_dir/tiny-pkg-config.log")"
+# Only the public headers are installed: a production's include of an internal one (the platform's
+# test hooks, by either of its names) does not compile.
+cflags=$(PKG_CONFIG_PATH="$prefix/lib/pkgconfig" pkg-config --cflags demosystem)
+while read -r header compiles; do
+    # shellcheck disable=SC2086  # the flags are words
+    if printf '#include "%s"\n' "$header" | c++ -std=c++17 -fsyntax-only $cflags -x c++ - 2>/dev/null; then
+        [ "$compiles" = yes ] || fail "an installed production can include $header"
+    else
+        [ "$compiles" = no ] || fail "an installed production cannot include $header"
+    fi
+done <<'HEADERS'
+demosystem/platform/events.h yes
+demosystem/platform/seam.h no
+platform/seam.h no
+HEADERS
 mkdir -p "$work_dir/tiny-run/data"
 for tiny in "$work_dir/tiny-cmake/tiny" "$work_dir/tiny-pkg-config"; do
     (cd "$work_dir/tiny-run" && "$tiny" --at 1 frame.png >/dev/null 2>&1) || fail "$tiny could not capture a frame"
