@@ -19,6 +19,8 @@
 #include "demosystem/platform/events.h"
 #include "demosystem/platform/window.h"
 
+using namespace demosystem;
+
 extern "C" void* __real_SDL_GL_GetProcAddress(const char* name);
 
 namespace {

@@ -15,12 +15,14 @@
 #include "demosystem/platform/events.h"
 #include "demosystem/platform/window.h"
 #include "demosystem/program/program.h"
-#include "demosystem/transport/devOverlay.h"
 #include "demosystem/transport/transport.h"
 #include "productions/kelvador/bolts.h"
 #include "productions/kelvador/production.h"
 #include "productions/kelvador/productionState.h"
 #include "productions/kelvador/sequencer.h"
+#include "transport/devOverlay.h"
+
+using namespace demosystem;
 
 namespace {
 

@@ -5,7 +5,9 @@
 
 #include "demosystem/core/frameTimer.h"
 #include "demosystem/platform/clock.h"
-#include "demosystem/platform/seam.h"
+#include "platform/seam.h"
+
+using namespace demosystem;
 
 namespace {
 

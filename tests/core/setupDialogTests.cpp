@@ -15,10 +15,12 @@
 
 #include "demosystem/core/demoSystem.h"
 #include "demosystem/core/setupDialog.h"
-#include "demosystem/platform/dialogSeam.h"
 #include "demosystem/platform/events.h"
 #include "demosystem/platform/messageBox.h"
-#include "demosystem/platform/seam.h"
+#include "platform/seam.h"
+#include "platform/dialogSeam.h"
+
+using namespace demosystem;
 
 namespace {
 

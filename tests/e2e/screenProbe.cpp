@@ -37,6 +37,8 @@
 #include "productions/kelvador/sequencer.h"
 #include "tests/platform/screenWindow.h"
 
+using namespace demosystem;
+
 namespace {
 
 constexpr int frameWidth = 640;

@@ -20,8 +20,10 @@
 #include "demosystem/platform/clock.h"
 #include "demosystem/platform/events.h"
 #include "demosystem/platform/messageBox.h"
-#include "demosystem/platform/seam.h"
+#include "platform/seam.h"
 #include "productions/kelvador/production.h"
+
+using namespace demosystem;
 
 namespace {
 

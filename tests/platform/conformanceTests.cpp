@@ -27,10 +27,12 @@
 #include "demosystem/platform/fileWatch.h"
 #include "demosystem/platform/files.h"
 #include "demosystem/platform/messageBox.h"
-#include "demosystem/platform/seam.h"
+#include "platform/seam.h"
 #include "demosystem/platform/window.h"
 
 namespace {
+
+namespace platform = demosystem::platform;
 
 std::string programPath;
 
@@ -43,7 +45,8 @@ public:
     {
         const auto* test = testing::UnitTest::GetInstance()->current_test_info();
         const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
-        path = fs::temp_directory_path() / ("platform-conformance-" + std::string(test->name()) + "-" + std::to_string(now));
+        path = fs::temp_directory_path() /
+               ("platform-conformance-" + std::string(test->name()) + "-" + std::to_string(now));
         fs::create_directories(path);
     }
     ~Folder() { fs::remove_all(path); }

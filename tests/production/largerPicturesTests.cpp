@@ -24,6 +24,8 @@
 #include "productions/kelvador/textures.h"
 #include "tests/production/productionFixture.h"
 
+using namespace demosystem;
+
 namespace {
 
 const char card[] = "data/kelvador.png";

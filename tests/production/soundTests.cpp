@@ -14,6 +14,8 @@
 #include "productions/kelvador/startUp.h"
 #include "tests/production/productionFixture.h"
 
+using namespace demosystem;
+
 namespace {
 
 std::vector<unsigned char> bytesOf(const std::string& text) { return {text.begin(), text.end()}; }

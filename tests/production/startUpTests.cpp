@@ -17,6 +17,8 @@
 #include "productions/kelvador/textures.h"
 #include "tests/production/productionFixture.h"
 
+using namespace demosystem;
+
 namespace {
 
 class StartUp : public ProductionTest {

@@ -4,6 +4,8 @@
 
 #include "demosystem/platform/window.h"
 
+using namespace demosystem;
+
 namespace {
 platform::Window* window = nullptr;
 platform::DrawSurface* surface = nullptr;

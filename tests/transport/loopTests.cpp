@@ -18,6 +18,8 @@
 #include "demosystem/transport/exactClock.h"
 #include "productions/kelvador/production.h"
 
+using namespace demosystem;
+
 namespace {
 
 constexpr ExactClock counter{60};  // one frame of the transport a frame of the demo system

@@ -17,6 +17,8 @@
 #include "productions/kelvador/production.h"
 #include "tests/platform/screenWindow.h"
 
+using namespace demosystem;
+
 namespace {
 
 constexpr unsigned width = 640, height = 480;

@@ -24,6 +24,8 @@
 #include "productions/kelvador/production.h"
 #include "tests/support/tempFolder.h"
 
+using namespace demosystem;
+
 namespace {
 
 const std::string buildDir = std::getenv("DEMO_BUILD_DIR") ? std::getenv("DEMO_BUILD_DIR") : "build";

@@ -1,0 +1,33 @@
+// Message boxes through SDL, which can show them with or without a window of its own. A quit
+// signal while a box is up ends the box (desktop.h), posts the quit request that SDL would have
+// queued, and later boxes go to standard error unshown.
+
+#include <SDL.h>
+
+#include "demosystem/log/log.h"
+#include "demosystem/platform/events.h"
+#include "platform/hookState.h"
+#include "demosystem/platform/messageBox.h"
+#include "platform/sdl/desktop.h"
+
+namespace demosystem::platform {
+
+void showMessageBox(const char* caption, const char* text, MessageIcon icon)
+{
+    if (const auto& handler = hooks().messageBoxHandler) {
+        handler(caption, text, icon);
+        return;
+    }
+    const Uint32 flags = icon == MessageIcon::Warning       ? SDL_MESSAGEBOX_WARNING
+                         : icon == MessageIcon::Information ? SDL_MESSAGEBOX_INFORMATION
+                                                            : 0;
+    bool shown = false;
+    if (!desktop::quitEndedABox()) {
+        desktop::beginModalBox();
+        shown = SDL_ShowSimpleMessageBox(flags, caption, text, nullptr) == 0;
+        if (desktop::endModalBox()) postQuitMessage(0);
+    }
+    if (!shown) demosystem::logUntagged(demosystem::LogStream::Error, "platform", "%s: %s", caption, text);
+}
+
+}  // namespace demosystem::platform

@@ -1,0 +1,208 @@
+// The window, its drawing surface and the OpenGL context on SDL2.
+//
+// The context is a compatibility context, so OpenGL 1.1 calls work. Frames are drawn into an
+// off-screen frame buffer (offscreenFrame.h) of the requested size, times the render scale
+// (renderScale.h), and format, made with the context and gone with it; the swap presents it in the
+// window (presentation.h). Without frame buffer objects (a very old driver) frames are drawn
+// straight into the window instead, at scale 1. What SDL cannot tell alike on every system (a
+// window manager, the window's real size) is the desktop's to answer (desktop.h).
+
+// Before the hooks: on Windows GL/gl.h brings windows.h, whose CreateWindow macro the
+// declaration of seam::Step and its uses here must both see.
+#include <SDL.h>
+#include <GL/gl.h>
+
+#include "demosystem/log/log.h"
+#include "platform/hookState.h"
+#include "platform/sdl/desktop.h"
+#include "platform/sdl/presentation.h"
+#include "platform/sdl/renderScale.h"
+#include "platform/sdl/sdlWindow.h"
+#include "demosystem/platform/window.h"
+
+namespace demosystem::platform {
+namespace {
+
+struct WindowBackend {
+    WindowProc windowProc = nullptr;
+    bool cursorVisible = true;
+    Window window;
+    DrawSurface surface;
+    GLContext context;
+};
+
+WindowBackend& backend()
+{
+    static WindowBackend state;
+    return state;
+}
+
+void applyCursor()
+{
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(backend().cursorVisible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+// Whether SDL fell back to drawing nowhere, which it does when no display answers.
+bool videoFellBack()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+    return driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) &&
+           !(requested && SDL_strcmp(requested, driver) == 0);
+}
+
+}  // namespace
+
+Window* mainWindowOrNull() { return backend().window.sdlWindow ? &backend().window : nullptr; }
+WindowProc windowProcOrNull() { return backend().windowProc; }
+const GLContext* liveContextOrNull() { return backend().context.sdlContext ? &backend().context : nullptr; }
+
+bool registerWindowClass(WindowProc proc)
+{
+    if (takeFailure(seam::Step::RegisterWindowClass)) return false;
+    // Closing the window must reach the window procedure, not end SDL's loop by itself.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    if (!desktop::chooseVideoDriver()) return false;
+    // A window nobody sees needs no display: without one it is drawn off-screen.
+    if (hooks().windowHidden && !desktop::displayNamed()) SDL_setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    nameWindowClass();
+    const int tries = desktop::displayOpenTries();
+    for (int attempt = 1;; ++attempt) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            demosystem::logError("platform", "cannot open the display: %s", SDL_GetError());
+            return false;
+        }
+        if (!videoFellBack()) break;
+        // Drawing nowhere would show the viewer nothing: that counts as no display.
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        if (attempt == tries) {
+            demosystem::logError("platform", "cannot open the display: no display is available (is DISPLAY set?)");
+            return false;
+        }
+        SDL_Delay(100);
+    }
+    backend().windowProc = proc;
+    applyCursor();
+    return true;
+}
+
+void unregisterWindowClass()
+{
+    backend().windowProc = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void restoreDisplayMode()
+{
+    if (SDL_Window* window = backend().window.sdlWindow) SDL_SetWindowFullscreen(window, 0);
+}
+
+void showCursor(bool visible)
+{
+    backend().cursorVisible = visible;
+    applyCursor();
+}
+
+Window* createWindow(const char* title, unsigned width, unsigned height, bool fullscreen)
+{
+    if (takeFailure(seam::Step::CreateWindow)) return nullptr;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);  // used only when frames go straight to the window
+    // Windowed, the viewer (or a tiling window manager) may resize it: the picture follows.
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | (fullscreen ? 0 : SDL_WINDOW_RESIZABLE);
+    int windowWidth = int(width), windowHeight = int(height);
+    SDL_Rect desktop{};
+    if (fullscreen && !desktop::windowManagerRuns() && SDL_GetDisplayBounds(0, &desktop) == 0) {
+        // Nobody would grant a fullscreen request (and SDL would wait for an answer): a
+        // borderless window of the desktop's size at its corner covers the screen just as well.
+        flags |= SDL_WINDOW_BORDERLESS;
+        windowWidth = desktop.w;
+        windowHeight = desktop.h;
+    } else if (fullscreen) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
+    SDL_Window* sdlWindow = SDL_CreateWindow(title, desktop.x, desktop.y, windowWidth, windowHeight, flags);
+    if (!sdlWindow) {
+        demosystem::logError("platform", "cannot create the window: %s", SDL_GetError());
+        return nullptr;
+    }
+    backend().window.sdlWindow = sdlWindow;
+    showProgramIcon(sdlWindow);
+    backend().surface = DrawSurface{&backend().window, {32, 16, true}, width, height};
+    takeWantedRenderScale(sdlWindow, width, height, fullscreen);
+    return &backend().window;
+}
+
+void showWindow(Window* window)
+{
+    if (hooks().windowHidden) return;
+    SDL_ShowWindow(window->sdlWindow);
+    SDL_RaiseWindow(window->sdlWindow);
+}
+
+void setWindowTitle(Window* window, const char* title) { SDL_SetWindowTitle(window->sdlWindow, title); }
+
+void destroyWindow(Window* window)
+{
+    SDL_DestroyWindow(window->sdlWindow);
+    window->sdlWindow = nullptr;
+}
+
+DrawSurface* getDrawSurface(Window* window)
+{
+    if (takeFailure(seam::Step::GetDrawSurface) || !window || !window->sdlWindow) return nullptr;
+    return &backend().surface;
+}
+
+void releaseDrawSurface(Window*, DrawSurface*) {}
+
+bool setPixelFormat(DrawSurface* surface, const PixelFormat& format)
+{
+    surface->format = format;
+    return true;
+}
+
+GLContext* createContext(DrawSurface* surface)
+{
+    if (takeFailure(seam::Step::CreateContext)) return nullptr;
+    SDL_GLContext sdlContext = SDL_GL_CreateContext(surface->window->sdlWindow);
+    if (!sdlContext) {
+        demosystem::logError("platform", "cannot create an OpenGL context: %s", SDL_GetError());
+        return nullptr;
+    }
+    GLContext& context = backend().context;
+    context = GLContext{sdlContext, surface, {}};
+    settleRenderScale(*surface);
+    context.frame = createOffscreenFrame(surface->width, surface->height, surface->format);
+    if (!context.frame) settleWithoutScale(*surface);
+    reportRenderScale(*surface);
+    SDL_GL_MakeCurrent(surface->window->sdlWindow, nullptr);  // current only once made current
+    return &context;
+}
+
+bool makeCurrent(DrawSurface* surface, GLContext* context)
+{
+    if (!context) return SDL_GL_MakeCurrent(surface->window->sdlWindow, nullptr) == 0;
+    if (takeFailure(seam::Step::MakeCurrent)) return false;
+    if (SDL_GL_MakeCurrent(surface->window->sdlWindow, context->sdlContext) != 0) return false;
+    bindOffscreenFrame(context->frame);
+    return true;
+}
+
+// The frame buffer and its render buffers are objects of this context alone, so deleting the
+// context deletes them too.
+void deleteContext(GLContext* context)
+{
+    SDL_GL_DeleteContext(context->sdlContext);
+    *context = GLContext{};
+}
+
+void swapBuffers(DrawSurface* surface)
+{
+    if (const auto& hook = hooks().frameHook) hook(surface->width, surface->height);
+    presentFrame(backend().context);
+    SDL_GL_SwapWindow(surface->window->sdlWindow);
+}
+
+}  // namespace demosystem::platform
