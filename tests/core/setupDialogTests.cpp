@@ -17,8 +17,8 @@
 #include "demosystem/core/setupDialog.h"
 #include "demosystem/platform/events.h"
 #include "demosystem/platform/messageBox.h"
-#include "platform/seam.h"
 #include "platform/dialogSeam.h"
+#include "platform/seam.h"
 
 using namespace demosystem;
 

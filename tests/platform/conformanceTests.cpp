@@ -27,8 +27,8 @@
 #include "demosystem/platform/fileWatch.h"
 #include "demosystem/platform/files.h"
 #include "demosystem/platform/messageBox.h"
-#include "platform/seam.h"
 #include "demosystem/platform/window.h"
+#include "platform/seam.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "demosystem/platform/dialog.h"
 #include "platform/dialogModule.h"
 #include "platform/dialogSeam.h"
-#include "platform/quitRequest.h"
 #include "platform/hookState.h"
+#include "platform/quitRequest.h"
 
 namespace demosystem::platform {
 namespace {

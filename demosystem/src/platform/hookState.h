@@ -6,8 +6,8 @@
 
 #include "demosystem/platform/events.h"
 #include "demosystem/platform/messageBox.h"
-#include "platform/seam.h"
 #include "demosystem/platform/window.h"
+#include "platform/seam.h"
 
 namespace demosystem::platform {
 

@@ -3,8 +3,8 @@
 // `showSetupDialog` is on: the viewer picks the resolution, colour and depth bits, fullscreen
 // and sound, or aborts, in which case the program ends without opening a window.
 
-#include "demosystem/platform/dialog.h"
 #include "demosystem/core/setupDialogIds.h"
+#include "demosystem/platform/dialog.h"
 
 namespace demosystem {
 

@@ -4,9 +4,9 @@
 #include <SDL.h>
 
 #include "demosystem/platform/events.h"
+#include "platform/hookState.h"
 #include "platform/quitRequest.h"
 #include "platform/sdl/sdlWindow.h"
-#include "platform/hookState.h"
 
 namespace demosystem::platform {
 namespace {

@@ -6,8 +6,8 @@
 
 #include "demosystem/log/log.h"
 #include "demosystem/platform/events.h"
-#include "platform/hookState.h"
 #include "demosystem/platform/messageBox.h"
+#include "platform/hookState.h"
 #include "platform/sdl/desktop.h"
 
 namespace demosystem::platform {

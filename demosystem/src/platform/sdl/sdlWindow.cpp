@@ -13,12 +13,12 @@
 #include <GL/gl.h>
 
 #include "demosystem/log/log.h"
+#include "demosystem/platform/window.h"
 #include "platform/hookState.h"
 #include "platform/sdl/desktop.h"
 #include "platform/sdl/presentation.h"
 #include "platform/sdl/renderScale.h"
 #include "platform/sdl/sdlWindow.h"
-#include "demosystem/platform/window.h"
 
 namespace demosystem::platform {
 namespace {

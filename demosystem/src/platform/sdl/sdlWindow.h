@@ -5,8 +5,8 @@
 #include <SDL.h>
 
 #include "demosystem/platform/events.h"
-#include "platform/sdl/offscreenFrame.h"
 #include "demosystem/platform/window.h"
+#include "platform/sdl/offscreenFrame.h"
 
 namespace demosystem::platform {
 

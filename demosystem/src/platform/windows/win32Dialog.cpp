@@ -41,8 +41,7 @@ INT_PTR CALLBACK dialogWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
     case WM_CLOSE:
         if (dialog) dialog->proc(dialog, DialogMessage::Close, 0);
         return TRUE;
-    default:
-        return FALSE;
+    default: return FALSE;
     }
 }
 
@@ -57,8 +56,8 @@ bool showModalDialog(int templateId, DialogProc proc, DialogShownHook shown, voi
 {
     Dialog dialog;
     dialog.proc = proc;
-    HWND window = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(templateId), nullptr,
-                                     dialogWindowProc, reinterpret_cast<LPARAM>(&dialog));
+    HWND window = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(templateId), nullptr, dialogWindowProc,
+                                     reinterpret_cast<LPARAM>(&dialog));
     if (!window) {
         std::snprintf(why, whySize, "no dialog template %d (error %lu)", templateId, GetLastError());
         return false;
