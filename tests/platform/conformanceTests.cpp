@@ -33,10 +33,9 @@
 namespace {
 
 namespace platform = demosystem::platform;
-
-std::string programPath;
-
 namespace fs = std::filesystem;
+
+std::string programPath;  // of this program, which is its own child
 
 // A fresh folder of the test's own, removed afterwards.
 class Folder {
