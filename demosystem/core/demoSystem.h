@@ -10,6 +10,10 @@
 #include "demosystem/platform/events.h"
 #include "demosystem/platform/window.h"
 
+// The demo system's name and version, as its About box and `--version` give them.
+#define DEMO_SYSTEM_NAME "Brisane demosystem"
+#define DEMO_SYSTEM_VERSION "v0.1.5"
+
 class DemoSystem;
 class MeshObject;
 class ImageLoader;

@@ -4,21 +4,24 @@
 #include "demosystem/core/setupDialog.h"
 
 #include <cstdint>
+#include <string>
 
 #include "demosystem/core/demoSystem.h"
 #include "demosystem/core/displaySettings.h"
 #include "demosystem/platform/events.h"
 
-const char aboutText[] =
-    "Brisane demosystem\n"
+const char demoSystemAboutText[] = DEMO_SYSTEM_NAME
     "\n"
-    "v0.1.5\n"
+    "\n" DEMO_SYSTEM_VERSION
+    "\n"
     "\n"
     "(c) 2026\n"
     "\n"
     "logo picture by the Brisane demo crew";
 
 namespace {
+
+std::string aboutText = demoSystemAboutText;
 
 struct Resolution {
     int control;
@@ -67,6 +70,18 @@ void abortSetup()
 
 }  // namespace
 
+void setupAboutText(const Production& production)
+{
+    if (production.aboutText) {
+        aboutText = production.aboutText;
+        return;
+    }
+    aboutText.clear();
+    for (const char* part : {production.name, production.version, production.description})
+        if (part && part[0]) aboutText += std::string(part) + "\n\n";
+    aboutText += "made with the " DEMO_SYSTEM_NAME " " DEMO_SYSTEM_VERSION;
+}
+
 long setupDialogProc(platform::Dialog* dialog, platform::DialogMessage message, int controlId)
 {
     switch (message) {
@@ -77,7 +92,7 @@ long setupDialogProc(platform::Dialog* dialog, platform::DialogMessage message, 
         else if (controlId == setupControl::abortButton)
             abortSetup();
         else if (controlId == setupControl::aboutButton)
-            platform::showDialogMessageBox(dialog, "About", aboutText, platform::MessageIcon::Information);
+            platform::showDialogMessageBox(dialog, "About", aboutText.c_str(), platform::MessageIcon::Information);
         break;
     case platform::DialogMessage::Close: abortSetup(); break;
     }

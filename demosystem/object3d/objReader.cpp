@@ -6,6 +6,7 @@
 #include "demosystem/object3d/objReader.h"
 
 #include "demosystem/object3d/mtlReader.h"
+#include "demosystem/log/log.h"
 #include "demosystem/object3d/objText.h"
 
 #include <cmath>
@@ -210,10 +211,10 @@ void loadMaterialLibraries(const LineTokens& lines, const std::string& objPath, 
         std::string text;
         ReadResult result = readFile(path, text);
         if (result == ReadResult::cannotOpen) {
-            std::printf("(obj) %s:%zu: couldn't open material library %s, using the default material\n",
-                        objPath.c_str(), lines.lineNumber, path.c_str());
+            demosystem::logLine("obj", "%s:%zu: couldn't open material library %s, using the default material",
+                                objPath.c_str(), lines.lineNumber, path.c_str());
         } else if (result == ReadResult::tooLarge) {
-            std::printf("(obj) %s: larger than %zu bytes, not loaded\n", path.c_str(), maxFileBytes);
+            demosystem::logLine("obj", "%s: larger than %zu bytes, not loaded", path.c_str(), maxFileBytes);
             damaged = true;
             return;
         } else if (!readMaterialLibrary(path, text, library)) {
@@ -332,8 +333,8 @@ void handOver(ObjData& data, const MaterialLibrary& library, const std::string& 
                 object.materials.push_back(known->second);
             } else {
                 if (!group.materialName.empty() && reported.insert(group.materialName).second)
-                    std::printf("(obj) %s:%zu: unknown material %s, using the default material\n", path.c_str(),
-                                group.line, group.materialName.c_str());
+                    demosystem::logLine("obj", "%s:%zu: unknown material %s, using the default material",
+                                        path.c_str(), group.line, group.materialName.c_str());
                 object.materials.push_back(defaultMaterial());
             }
             object.materials.back().texCoordSet = 0;
@@ -375,9 +376,9 @@ bool loadObj(Object3D& object, const char* path)
     const std::string objPath(path);
     std::string text;
     switch (readFile(objPath, text)) {
-    case ReadResult::cannotOpen: std::printf("(obj) couldn't open %s, not loaded\n", path); return false;
+    case ReadResult::cannotOpen: demosystem::logLine("obj", "couldn't open %s, not loaded", path); return false;
     case ReadResult::tooLarge:
-        std::printf("(obj) %s: larger than %zu bytes, not loaded\n", path, maxFileBytes);
+        demosystem::logLine("obj", "%s: larger than %zu bytes, not loaded", path, maxFileBytes);
         return false;
     case ReadResult::ok: break;
     }
