@@ -1,6 +1,6 @@
 # The example production (examples/turntable) as a demo maker builds it: out of the source tree,
-# against the framework that e2e_install installed, once found by find_package and once by
-# pkg-config --static. Each build captures the golden moments, which must match the references in
+# against the framework that e2e_install installed alone and moved, once found by find_package and
+# once by pkg-config. Each build captures the golden moments, which must match the references in
 # examples/turntable/golden/ as the golden frames match theirs; the programs name the example, and
 # the demo itself starts with --dev and ends on Escape.
 #
@@ -9,7 +9,7 @@
 . "$(dirname "$0")/lib.sh"
 
 example=$(cd "$(dirname "$0")/../../examples/turntable" && pwd)
-prefix=$build_dir/tests/installed
+prefix=$build_dir/tests/installed-framework
 [ -f "$prefix/lib/cmake/DemoSystem/DemoSystemConfig.cmake" ] || fail "no framework installed in $prefix (e2e_install installs it)"
 program_flags=${DEMO_PROGRAM_FLAGS:-}  # a framework built with the sanitizers needs them in programs too
 failures=$build_dir/example-golden     # the captures that differ, with their maps
@@ -57,6 +57,17 @@ help=$("$work_dir/find-package/turntable" --help)
 expect_output stderr "turntable-capture: say what to write"
 
 export SDL_AUDIODRIVER=dummy
+# --setup finds the dialog's module where the moved install lies, for either way of building; its
+# window carries the example's name.
+for way in find-package pkg-config; do
+    demo_start "$work_dir/$way/turntable" --setup --windowed
+    dialog=$(demo_window '^Setup Dialog$') || exit 1
+    demo_key "$dialog" Return
+    window=$(demo_window '^\(turntable\) -- \[640x480') || exit 1
+    demo_key "$window" Escape
+    demo_wait
+    expect_eq "$demo_exit" 0 "the example's exit code after its setup dialog ($way)"
+done
 demo_start "$work_dir/find-package/turntable" --windowed --dev
 window=$(demo_window) || exit 1
 demo_key "$window" Escape
