@@ -4,6 +4,7 @@
 #include "demosystem/core/production.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "demosystem/platform/events.h"
@@ -29,8 +30,11 @@ std::string checkProduction(const Production& production)
         return "programName must have 1 to 40 characters: it names the programs and heads the window title";
     if (!production.runFrame)
         return "the record has no runFrame: every program draws and advances the production's frames through it";
-    if (!(production.seconds > 0) || !std::isfinite(production.seconds))
-        return "seconds, the production's length, must be above 0 (got " + std::to_string(production.seconds) + ")";
+    if (!(production.seconds > 0) || !std::isfinite(production.seconds)) {
+        char got[32];
+        std::snprintf(got, sizeof got, "%g", double(production.seconds));
+        return std::string("seconds, the production's length, must be above 0 (got ") + got + ")";
+    }
     if (!production.state)
         return "the record has no state: the developer mode and capture seek by copying the state record";
     if (production.stateSize == 0) return "stateSize is 0: say how many bytes the state record has (sizeof state)";

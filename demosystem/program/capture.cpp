@@ -162,7 +162,7 @@ int runCapture(const Production& production, int argc, char** argv)
 
     std::error_code noFolder;
     const std::filesystem::path startFolder = std::filesystem::current_path(noFolder);
-    if (!findDataFolder(run.tool.c_str()))
+    if (!findDataFolder(run.tool.c_str()) && readsData(production))
         return failWith(run.tool, "there is no data/ folder here: run it from the folder that holds data/, as the demo");
     if (std::filesystem::current_path(noFolder) != startFolder) keepOutputsWhereAsked(run.options, startFolder);
     // The loader reports a missing picture on the console among its own lines; a capture is

@@ -20,7 +20,7 @@ namespace {
 // first, then run as always.
 void warnWithoutData(const Production& production)
 {
-    if (findDataFolder(production.programName)) return;
+    if (findDataFolder(production.programName) || !readsData(production)) return;
     demosystem::logUntagged(LogStream::Error, production.programName,
                             "%s: there is no data/ folder here, so the pictures and the soundtrack will be missing; "
                             "run it from the folder that holds data/%s",

@@ -73,6 +73,8 @@ bool productionRecordSound(const Production& production, const char* suffix)
     return false;
 }
 
+bool readsData(const Production& production) { return production.pictureCount > 0 || production.soundtrackPath; }
+
 bool findDataFolder(const char* program)
 {
     if (holdsData(".")) return true;

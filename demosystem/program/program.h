@@ -34,6 +34,9 @@ void runStartUp(const Production& production, char* title);
 // starts with the program's name, `programName` and `suffix` ("-capture" for the capture tool).
 bool productionRecordSound(const Production& production, const char* suffix);
 
+// Whether the production reads files: pictures or a soundtrack.
+bool readsData(const Production& production);
+
 // Where the data/ folder the programs read is: in the current directory, or else beside the
 // program, which then becomes the current directory (one line says so). False when it is in
 // neither place.
