@@ -7,6 +7,7 @@
 
 #include "demosystem/object3d/mtlReader.h"
 #include "demosystem/log/log.h"
+#include "demosystem/platform/paths.h"
 #include "demosystem/object3d/objText.h"
 
 #include <cmath>
@@ -34,12 +35,6 @@ bool resolveIndex(long long index, std::size_t count, std::size_t& resolved)
         return true;
     }
     return false;
-}
-
-std::string folderOf(const std::string& path)
-{
-    std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
 // What the OBJ file declares, before it is handed to the object. Corners refer to file
@@ -206,7 +201,9 @@ void loadMaterialLibraries(const LineTokens& lines, const std::string& objPath, 
                            std::unordered_set<std::string>& loaded, bool& damaged)
 {
     for (const std::string& name : libraryNames(lines.restAfterKeyword())) {
-        std::string path = name[0] == '/' ? name : folderOf(objPath) + name;
+        const std::string folder = platform::folderOf(objPath);
+        const bool beside = name[0] == '/' || folder == ".";  // an absolute name, or one from here
+        std::string path = beside ? name : folder + (folder.back() == '/' ? "" : "/") + name;
         if (!loaded.insert(path).second) continue;
         std::string text;
         ReadResult result = readFile(path, text);

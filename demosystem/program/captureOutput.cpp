@@ -11,6 +11,7 @@
 
 #include "demosystem/capture/pictureFiles.h"
 #include "demosystem/log/log.h"
+#include "demosystem/platform/paths.h"
 
 namespace {
 
@@ -23,13 +24,6 @@ bool folderWritable(const std::string& folder)
     close(fd);
     unlink(probe.c_str());
     return true;
-}
-
-// The folder a file goes into: "." for a bare name, "/" for a file at the root.
-std::string folderOfFile(const std::string& path)
-{
-    const std::string folder = std::filesystem::path(path).parent_path().string();
-    return folder.empty() ? "." : folder;
 }
 
 bool writePng(const std::string& path, const PictureRows& picture, std::string& error)
@@ -63,7 +57,7 @@ bool CaptureOutput::prepare(const CaptureOptions& options, const Production& pro
     }
     if (!options.at.empty()) {
         picturePath = options.at[1];
-        if (!folderWritable(folderOfFile(picturePath))) {
+        if (!folderWritable(platform::folderOf(picturePath))) {
             error = "cannot write into the folder of " + picturePath;
             return false;
         }
@@ -74,7 +68,7 @@ bool CaptureOutput::prepare(const CaptureOptions& options, const Production& pro
         error = "the ffmpeg program is not installed (on Debian or Ubuntu: sudo apt-get install ffmpeg)";
         return false;
     }
-    if (!folderWritable(folderOfFile(options.videoPath))) {
+    if (!folderWritable(platform::folderOf(options.videoPath))) {
         error = "cannot write into the folder of " + options.videoPath;
         return false;
     }

@@ -11,7 +11,7 @@
 #include "demosystem/log/log.h"
 #include "demosystem/object3d/object3d.h"
 #include "demosystem/platform/clock.h"
-#include "demosystem/platform/programFolder.h"
+#include "demosystem/platform/paths.h"
 #include "demosystem/platform/window.h"
 
 namespace {
