@@ -119,8 +119,10 @@ struct Production {
     // Optional. Seeds what the production makes at random, for identical captures (--seed).
     void (*seed)(std::uint32_t value) = nullptr;
 
-    // Optional. The setup dialog's About text; left out, one made of `name`, `version` and
-    // `description`.
+    // Optional. The setup dialog's picture, a BMP file of 16, 24 or 32 bits a pixel (358 x 165
+    // fills its frame), such as "data/setup.bmp"; left out, the demo system's own. And its About
+    // text; left out, one made of `name`, `version` and `description`.
+    const char* setupPicture = nullptr;
     const char* aboutText = nullptr;
     // Optional. The examples at the end of the capture tool's --help, one a line, each starting
     // with the tool's command; left out, a few made of `programName` and `seconds`.

@@ -4,10 +4,14 @@
 #include "demosystem/core/setupDialog.h"
 
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "demosystem/core/demoSystem.h"
 #include "demosystem/core/displaySettings.h"
+#include "demosystem/log/log.h"
 #include "demosystem/platform/events.h"
 
 const char demoSystemAboutText[] = DEMO_SYSTEM_NAME
@@ -22,6 +26,22 @@ const char demoSystemAboutText[] = DEMO_SYSTEM_NAME
 namespace {
 
 std::string aboutText = demoSystemAboutText;
+std::string picturePath;  // empty: the demo system's picture
+std::vector<unsigned char> picture;
+
+// A picture far larger than the dialog's frame is no setup picture.
+constexpr std::streamoff maxPictureBytes = 16 << 20;
+
+bool readPicture(const std::string& path, std::vector<unsigned char>& bytes)
+{
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    if (!file) return false;
+    const std::streamoff size = file.tellg();
+    if (size <= 0 || size > maxPictureBytes) return false;
+    bytes.resize(std::size_t(size));
+    file.seekg(0);
+    return bool(file.read(reinterpret_cast<char*>(bytes.data()), size));
+}
 
 struct Resolution {
     int control;
@@ -70,8 +90,9 @@ void abortSetup()
 
 }  // namespace
 
-void setupAboutText(const Production& production)
+void setupDialogFor(const Production& production)
 {
+    picturePath = production.setupPicture ? production.setupPicture : "";
     if (production.aboutText) {
         aboutText = production.aboutText;
         return;
@@ -80,6 +101,18 @@ void setupAboutText(const Production& production)
     for (const char* part : {production.name, production.version, production.description})
         if (part && part[0]) aboutText += std::string(part) + "\n\n";
     aboutText += "made with the " DEMO_SYSTEM_NAME " " DEMO_SYSTEM_VERSION;
+}
+
+void runSetupDialog()
+{
+    picture.clear();
+    if (!picturePath.empty() && !readPicture(picturePath, picture)) {
+        demosystem::logLine("dialog", "cannot read %s: the setup dialog shows the demo system's picture",
+                            picturePath.c_str());
+        picture.clear();
+    }
+    platform::setDialogPicture(picture.empty() ? nullptr : picture.data(), picture.size());
+    platform::showModalDialog(setupDialogTemplate, setupDialogProc);
 }
 
 long setupDialogProc(platform::Dialog* dialog, platform::DialogMessage message, int controlId)

@@ -27,9 +27,14 @@ constexpr int mode32Box = 1011;
 // picture, which the dialog shows.
 extern const char demoSystemAboutText[];
 
-// The About box's text from now on: the production's `aboutText`, or one made of its name,
-// version and description.
-void setupAboutText(const Production& production);
+// The dialog from now on is the production's: its About text is the production's `aboutText`, or
+// one made of its name, version and description, and its picture the production's
+// `setupPicture`, or the demo system's.
+void setupDialogFor(const Production& production);
+
+// Shows the setup dialog, with the production's picture when it can be read (else a console line
+// says why and the demo system's is shown), and runs it until one of its endings.
+void runSetupDialog();
 
 // Presets the checks from `displaySettings` at init; start writes the choices back, abort and
 // the close box clear `keepRunning`. Each ending posts a quit request with code 0.

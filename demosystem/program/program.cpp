@@ -41,7 +41,7 @@ DemoSystem& assembleProgram(const Production& production, const ProgramOptions& 
 {
     running = &production;
     platform::nameProgram(production.windowClass, production.iconPng, production.iconPngSize);
-    setupAboutText(production);
+    setupDialogFor(production);
     meshObject = new MeshObject;
     demoSystem = new DemoSystem(options.width, options.height, 32, 16, options.fullscreen, production.programName, "");
     imageLoader = new ImageLoader;

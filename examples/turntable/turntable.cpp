@@ -153,4 +153,5 @@ const Production turntable = {
     .soundWanted = &soundWanted,
     .windowClass = "turntable",
     .describeState = describeState,
+    .setupPicture = "data/setup.bmp",
 };

@@ -219,7 +219,7 @@ TEST_F(SetupDialog, TheAboutTextIsTheProductions)
         Production production;
         production.name = c.name, production.version = c.version, production.description = c.description;
         production.aboutText = c.aboutText;
-        setupAboutText(production);
+        setupDialogFor(production);
         boxes.clear();
         showAndTake([&](Dialog* dialog) { click(dialog, {setupControl::aboutButton, setupControl::abortButton}); });
         ASSERT_EQ(boxes.size(), 1u) << c.name;

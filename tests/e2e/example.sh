@@ -57,11 +57,12 @@ help=$("$work_dir/find-package/turntable" --help)
 expect_output stderr "turntable-capture: say what to write"
 
 export SDL_AUDIODRIVER=dummy
-# --setup finds the dialog's module where the moved install lies, for either way of building; its
-# window carries the example's name.
+# --setup finds the dialog's module where the moved install lies, for either way of building; the
+# dialog shows the example's picture, and the window carries the example's name.
 for way in find-package pkg-config; do
     demo_start "$work_dir/$way/turntable" --setup --windowed
     dialog=$(demo_window '^Setup Dialog$') || exit 1
+    expect_dialog_picture "$dialog" "$example/data/setup.bmp"
     demo_key "$dialog" Return
     window=$(demo_window '^\(turntable\) -- \[640x480') || exit 1
     demo_key "$window" Escape

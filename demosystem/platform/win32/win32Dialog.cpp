@@ -11,6 +11,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "demosystem/platform/dialogModule.h"
 
@@ -25,6 +26,41 @@ namespace {
 
 const DialogHost* programSide = nullptr;
 
+// The program's picture (setDialogPicture) as a bitmap, or null when it gave none or it is no
+// BMP file: the file header, then the information header and the pixels it places.
+HBITMAP programPicture()
+{
+    const unsigned char* file = programSide->picture;
+    const std::size_t size = programSide->pictureSize;
+    if (!file || size < sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER) || file[0] != 'B' || file[1] != 'M')
+        return nullptr;
+    BITMAPFILEHEADER header;
+    std::memcpy(&header, file, sizeof header);
+    const auto* info = reinterpret_cast<const BITMAPINFO*>(file + sizeof header);
+    if (header.bfOffBits >= size) return nullptr;
+    HDC screen = GetDC(nullptr);
+    HBITMAP bitmap = CreateDIBitmap(screen, &info->bmiHeader, CBM_INIT, file + header.bfOffBits, info, DIB_RGB_COLORS);
+    ReleaseDC(nullptr, screen);
+    return bitmap;
+}
+
+// The template's picture control (the one static bitmap) shows the program's picture instead.
+void showProgramPicture(HWND window)
+{
+    if (!programSide->picture) return;
+    HBITMAP bitmap = programPicture();
+    if (!bitmap) {
+        std::printf("(dialog) the program's picture is not a BMP of 16, 24 or 32 bits per pixel: the template's is shown\n");
+        return;
+    }
+    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        if ((GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK) == SS_BITMAP) {
+            SendMessageA(child, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap));
+            return;  // the control keeps it while the dialog lives
+        }
+    DeleteObject(bitmap);
+}
+
 INT_PTR CALLBACK dialogWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     auto* dialog = reinterpret_cast<Dialog*>(GetWindowLongPtrA(window, DWLP_USER));
@@ -33,6 +69,7 @@ INT_PTR CALLBACK dialogWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
         dialog = reinterpret_cast<Dialog*>(lParam);
         SetWindowLongPtrA(window, DWLP_USER, lParam);
         dialog->window = window;
+        showProgramPicture(window);
         dialog->proc(dialog, DialogMessage::Init, 0);
         return FALSE;  // no initial focus
     case WM_COMMAND:
