@@ -16,6 +16,8 @@
 #include <demosystem/object3d/objReader.h>
 #include <demosystem/platform/sound.h>
 
+using namespace demosystem;
+
 namespace {
 
 constexpr float lengthSeconds = 10;

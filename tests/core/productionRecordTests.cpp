@@ -12,9 +12,11 @@
 
 #include "demosystem/core/production.h"
 #include "demosystem/log/log.h"
-#include "demosystem/platform/quitRequest.h"
+#include "platform/quitRequest.h"
 #include "demosystem/program/program.h"
 #include "demosystem/transport/transport.h"
+
+using namespace demosystem;
 
 namespace {
 
@@ -96,11 +98,11 @@ TEST(ProductionRecord, EachFaultIsOneLineNamingItsFieldAndExitCode2InEveryProgra
         for (const ProgramRun& run : runs) {
             Production broken = sound();
             fault.breakIt(broken);
-            demosystem::LogRecorder console;
+            LogRecorder console;
             EXPECT_EQ(run.run(broken, run.arguments), 2) << fault.field << " in " << run.program;
             ASSERT_EQ(console.lines().size(), 1u) << fault.field << " in " << run.program;
             const auto& [stream, line] = console.lines()[0];
-            EXPECT_EQ(stream, demosystem::LogStream::Error);
+            EXPECT_EQ(stream, LogStream::Error);
             if (std::string(fault.field) != "programName") {
                 EXPECT_EQ(line.rfind(run.says, 0), 0u) << line;
             }

@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <stdexcept>
 
+using namespace demosystem;
+
 LoadResult loadCapturing(Object3D& object, const std::string& path)
 {
     demosystem::LogRecorder console;

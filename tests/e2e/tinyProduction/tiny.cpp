@@ -7,6 +7,8 @@
 #include <demosystem/core/production.h>
 #include <demosystem/program/program.h>
 
+using namespace demosystem;
+
 namespace {
 
 struct State {
