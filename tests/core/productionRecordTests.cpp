@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/productionRecord.h"
 #include "demosystem/core/production.h"
 #include "demosystem/log/log.h"
 #include "platform/quitRequest.h"

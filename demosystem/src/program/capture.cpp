@@ -27,6 +27,7 @@
 
 #include <unistd.h>
 
+#include "core/productionRecord.h"
 #include "demosystem/capture/drivenClock.h"
 #include "demosystem/core/demoSystem.h"
 #include "demosystem/log/log.h"

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/productionRecord.h"
 #include "demosystem/core/setupDialog.h"
 #include "demosystem/image/imageLoader.h"
 #include "demosystem/log/log.h"

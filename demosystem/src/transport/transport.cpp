@@ -2,6 +2,8 @@
 
 #include "demosystem/transport/transport.h"
 
+#include "core/productionRecord.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>

@@ -1,6 +1,7 @@
 #pragma once
-// What a production hands over to the demo system, in one record. Its two callbacks are all the
-// demo needs; the rest lets the framework's tools run it too: the transport of the developer mode
+// What a production hands over to the demo system, in one record: a frame, its length and its
+// state record are all it must, and the framework supplies the rest of what it leaves out. The
+// record lets the framework's tools run it as the demo does: the transport of the developer mode
 // (exact seeks, pause, loops), the picture reload, and demo-capture with its golden frames. Each
 // of those runs the production on the exact clock, frame by frame, and keeps its state by copying
 // the state record, so the record must hold everything a frame advances.
@@ -11,7 +12,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 
 #include <GL/gl.h>
 
@@ -130,13 +130,5 @@ struct Production {
     // with the tool's command; left out, a few made of `programName` and `seconds`.
     const char* captureExamples = nullptr;
 };
-
-// What is wrong with the record, first thing first, naming its field; empty when nothing is.
-std::string checkProduction(const Production& production);
-
-// The frame `runFrame` gets, with the clock advanced before it when the record has one.
-void runProductionFrame(const Production& production, std::int64_t now, FrameWork work);
-// Puts the production's clock at `now`: the record's `setClock`, or its `clock` started.
-void setProductionClock(const Production& production, std::int64_t now, double ticksPerSecond);
 
 }  // namespace demosystem

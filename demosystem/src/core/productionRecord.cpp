@@ -1,7 +1,7 @@
 // The record's own rules: what a production must hand over, checked before any program starts it,
 // and the clock the framework keeps for a production that hands over a `ProductionClock`.
 
-#include "demosystem/core/production.h"
+#include "core/productionRecord.h"
 
 #include <cmath>
 #include <cstdio>
