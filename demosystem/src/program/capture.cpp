@@ -40,7 +40,6 @@
 
 namespace demosystem {
 
-
 namespace {
 
 // One capture, from its first frame to its last; what the frame hook needs.

@@ -14,7 +14,6 @@
 
 namespace demosystem {
 
-
 namespace {
 
 // The help names each value as its text does, without CLI11's notes on its count and exclusions,
