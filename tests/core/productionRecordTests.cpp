@@ -141,8 +141,7 @@ TEST(ProductionClock, TheFirstFramePastItsLengthPostsTheQuitRequest)
 {
     const Production production = sound();
     int code = -1;
-    while (platform::takeQuitRequest(code)) {
-    }
+    while (platform::takeQuitRequest(code)) {}
     setProductionClock(production, 0, 1000);
     runProductionFrame(production, 2000, FrameWork::Draw);
     EXPECT_FALSE(platform::quitRequestPending()) << "at exactly its length it still runs";

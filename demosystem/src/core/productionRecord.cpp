@@ -40,8 +40,7 @@ std::string checkProduction(const Production& production)
     if (!production.state)
         return "the record has no state: the developer mode and capture seek by copying the state record";
     if (production.stateSize == 0) return "stateSize is 0: say how many bytes the state record has (sizeof state)";
-    if (production.clock &&
-        !inside(production.clock, sizeof *production.clock, production.state, production.stateSize))
+    if (production.clock && !inside(production.clock, sizeof *production.clock, production.state, production.stateSize))
         return "clock lies outside the state record: a seek could not take the clock back with the state";
     if (!production.clock && !production.setClock)
         return "the record has neither clock nor setClock: the programs cannot start the production's clock";

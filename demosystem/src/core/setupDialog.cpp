@@ -110,8 +110,7 @@ void runSetupDialog()
 {
     picture.clear();
     if (!picturePath.empty() && !readPicture(picturePath, picture)) {
-        logLine("dialog", "cannot read %s: the setup dialog shows the demo system's picture",
-                            picturePath.c_str());
+        logLine("dialog", "cannot read %s: the setup dialog shows the demo system's picture", picturePath.c_str());
         picture.clear();
     }
     platform::setDialogPicture(picture.empty() ? nullptr : picture.data(), picture.size());

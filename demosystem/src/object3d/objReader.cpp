@@ -210,8 +210,8 @@ void loadMaterialLibraries(const LineTokens& lines, const std::string& objPath, 
         std::string text;
         ReadResult result = readFile(path, text);
         if (result == ReadResult::cannotOpen) {
-            logLine("obj", "%s:%zu: couldn't open material library %s, using the default material",
-                                objPath.c_str(), lines.lineNumber, path.c_str());
+            logLine("obj", "%s:%zu: couldn't open material library %s, using the default material", objPath.c_str(),
+                    lines.lineNumber, path.c_str());
         } else if (result == ReadResult::tooLarge) {
             logLine("obj", "%s: larger than %zu bytes, not loaded", path.c_str(), maxFileBytes);
             damaged = true;
@@ -332,8 +332,8 @@ void handOver(ObjData& data, const MaterialLibrary& library, const std::string& 
                 object.materials.push_back(known->second);
             } else {
                 if (!group.materialName.empty() && reported.insert(group.materialName).second)
-                    logLine("obj", "%s:%zu: unknown material %s, using the default material",
-                                        path.c_str(), group.line, group.materialName.c_str());
+                    logLine("obj", "%s:%zu: unknown material %s, using the default material", path.c_str(), group.line,
+                            group.materialName.c_str());
                 object.materials.push_back(defaultMaterial());
             }
             object.materials.back().texCoordSet = 0;

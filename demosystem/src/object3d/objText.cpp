@@ -80,7 +80,7 @@ void refuse(const Place& place, const char* what, std::string_view token)
         logLine("obj", "%s:%zu: %s, not loaded", place.path.c_str(), place.line, what);
     else
         logLine("obj", "%s:%zu: %s \"%.*s\", not loaded", place.path.c_str(), place.line, what,
-                            static_cast<int>(std::min<std::size_t>(token.size(), shownTokenChars)), token.data());
+                static_cast<int>(std::min<std::size_t>(token.size(), shownTokenChars)), token.data());
 }
 
 bool LineTokens::next()

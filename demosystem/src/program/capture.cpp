@@ -127,8 +127,8 @@ void captureStartUp(char* title)
     const long first = capture->stretch.first;
     if (first > 1)
         logUntagged(LogStream::Error, capture->tool.c_str(),
-                                "advancing to %.3f s without drawing the %ld frames before it",
-                                capture->clock.secondsOf(first), first - 1);
+                    "advancing to %.3f s without drawing the %ld frames before it", capture->clock.secondsOf(first),
+                    first - 1);
     for (long frame = 1; frame < first; ++frame) {
         prepareFrame(frame);
         runProductionFrame(*capture->production, capture->clock.ticksOf(frame), FrameWork::AdvanceOnly);
@@ -164,14 +164,15 @@ int runCapture(const Production& production, int argc, char** argv)
     std::error_code noFolder;
     const std::filesystem::path startFolder = std::filesystem::current_path(noFolder);
     if (!findDataFolder(run.tool.c_str()) && readsData(production))
-        return failWith(run.tool, "there is no data/ folder here: run it from the folder that holds data/, as the demo");
+        return failWith(run.tool,
+                        "there is no data/ folder here: run it from the folder that holds data/, as the demo");
     if (std::filesystem::current_path(noFolder) != startFolder) keepOutputsWhereAsked(run.options, startFolder);
     // The loader reports a missing picture on the console among its own lines; a capture is
     // often run from a script, so it is said here too, where the tool's messages go.
     for (std::size_t i = 0; i < production.pictureCount; ++i)
         if (const char* path = production.pictures[i].path; access(path, R_OK) != 0)
             logUntagged(LogStream::Error, run.tool.c_str(), "%s: cannot read %s (%s): its picture will be missing",
-                                    run.tool.c_str(), path, std::strerror(errno));
+                        run.tool.c_str(), path, std::strerror(errno));
     run.clock = DrivenClock{{run.options.framesPerSecond, production.seconds}};
     std::string error;
     const auto stretch = stretchOf(run.options, run.clock, production.seconds, error);
@@ -188,8 +189,7 @@ int runCapture(const Production& production, int argc, char** argv)
     if (production.soundWanted) *production.soundWanted = false;  // into the video, not the speakers
     capture = &run;
     platform::seam::recordMessageBoxes([](const char* caption, const char* text, platform::MessageIcon) {
-        logUntagged(LogStream::Error, capture->tool.c_str(), "%s: %s: %s", capture->tool.c_str(), caption,
-                                text);
+        logUntagged(LogStream::Error, capture->tool.c_str(), "%s: %s: %s", capture->tool.c_str(), caption, text);
     });
 #ifndef _WIN32  // Windows always has its desktop
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);

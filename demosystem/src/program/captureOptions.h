@@ -38,8 +38,7 @@ struct ParsedCaptureOptions {
     std::optional<int> exitCode;
 };
 
-ParsedCaptureOptions parseCaptureOptions(const Production& production, const std::string& tool, int argc,
-                                         char** argv);
+ParsedCaptureOptions parseCaptureOptions(const Production& production, const std::string& tool, int argc, char** argv);
 
 // Which frames are written, by their number: frame n shows the production at n / fps seconds.
 struct Stretch {

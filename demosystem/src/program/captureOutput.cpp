@@ -77,8 +77,8 @@ bool CaptureOutput::prepare(const CaptureOptions& options, const Production& pro
     const char* soundtrackPath = production.soundtrackPath;
     const bool haveSoundtrack = soundtrackPath && access(soundtrackPath, R_OK) == 0;
     if (soundtrackPath && !haveSoundtrack)
-        logUntagged(LogStream::Error, tool.c_str(), "%s: no %s, the video will be silent",
-                                tool.c_str(), soundtrackPath);
+        logUntagged(LogStream::Error, tool.c_str(), "%s: no %s, the video will be silent", tool.c_str(),
+                    soundtrackPath);
     videoFrame.resize(std::size_t(options.pictureWidth()) * options.pictureHeight() * 3);
     return video.start(options.videoPath, options.pictureWidth(), options.pictureHeight(), options.framesPerSecond,
                        haveSoundtrack ? soundtrackPath : "", firstSeconds, error);

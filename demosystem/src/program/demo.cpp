@@ -22,9 +22,9 @@ void warnWithoutData(const Production& production)
 {
     if (findDataFolder(production.programName) || !readsData(production)) return;
     logUntagged(LogStream::Error, production.programName,
-                            "%s: there is no data/ folder here, so the pictures and the soundtrack will be missing; "
-                            "run it from the folder that holds data/%s",
-                            production.programName, production.dataFolderHint ? production.dataFolderHint : "");
+                "%s: there is no data/ folder here, so the pictures and the soundtrack will be missing; "
+                "run it from the folder that holds data/%s",
+                production.programName, production.dataFolderHint ? production.dataFolderHint : "");
 }
 
 // The tests' seam: the settings the options give, printed instead of opening the window.
@@ -33,9 +33,9 @@ void printSettings(const DemoSystem& system, const CommandLine& options, const c
     char scale[32] = "auto";
     if (options.renderScale != platform::fitRenderScale) std::snprintf(scale, sizeof scale, "%g", options.renderScale);
     logUntagged(LogStream::Out, program, "%ux%u colour %u depth %u fullscreen %d setup %d scale %s sound %d dev %d",
-                            displaySettings.width, displaySettings.height, displaySettings.colourBits,
-                            displaySettings.depthBits, displaySettings.fullscreen, system.showSetupDialog, scale,
-                            options.sound ? 1 : 0, options.developerMode ? 1 : 0);
+                displaySettings.width, displaySettings.height, displaySettings.colourBits, displaySettings.depthBits,
+                displaySettings.fullscreen, system.showSetupDialog, scale, options.sound ? 1 : 0,
+                options.developerMode ? 1 : 0);
 }
 
 }  // namespace

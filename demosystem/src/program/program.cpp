@@ -54,11 +54,12 @@ DemoSystem& assembleProgram(const Production& production, const ProgramOptions& 
     return *demoSystem;
 }
 
-// A production with a `clock` leaves its start to the framework, once everything is loaded.
+// A production with a `clock`, or with no start-up of its own, leaves the start of its clock to
+// the framework, once everything is loaded.
 void runStartUp(const Production& production, char* title)
 {
     if (production.startUp) production.startUp(title);
-    if (!production.clock) return;
+    if (production.startUp && production.setClock) return;  // it started its own clock last
     std::int64_t now = 0, ticksPerSecond = 0;
     platform::readCounter(now);
     platform::readCounterFrequency(ticksPerSecond);
@@ -86,9 +87,8 @@ bool findDataFolder(const char* program)
     std::error_code error;
     std::filesystem::current_path(folder, error);
     if (error) return false;
-    logUntagged(LogStream::Error, program,
-                            "%s: no data/ folder here, so it reads the one beside the program: %sdata/", program,
-                            folder.c_str());
+    logUntagged(LogStream::Error, program, "%s: no data/ folder here, so it reads the one beside the program: %sdata/",
+                program, folder.c_str());
     return true;
 }
 

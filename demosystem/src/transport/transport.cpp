@@ -56,7 +56,8 @@ void Transport::advanceTo(long frame, FrameWork lastFrameWork)
 {
     while (current < frame) {
         ++current;
-        runProductionFrame(*production, clock.ticksOf(current), current == frame ? lastFrameWork : FrameWork::AdvanceOnly);
+        runProductionFrame(*production, clock.ticksOf(current),
+                           current == frame ? lastFrameWork : FrameWork::AdvanceOnly);
         if (current % framesPerSecond == 0) keepSnapshot(current / framesPerSecond);
     }
 }

@@ -49,10 +49,7 @@ struct ProductionClock {
     float seconds = 0;       // since the start
     float frameSeconds = 0;  // from the frame before to this one
 
-    void start(std::int64_t now, double counterTicksPerSecond)
-    {
-        *this = {now, counterTicksPerSecond};
-    }
+    void start(std::int64_t now, double counterTicksPerSecond) { *this = {now, counterTicksPerSecond}; }
     void advanceTo(std::int64_t now)
     {
         frameSeconds = float(double(now - lastCount) / ticksPerSecond);

@@ -27,8 +27,8 @@ struct ProgramOptions {
 // callbacks, or the framework's where the record leaves them out, ready to run.
 DemoSystem& assembleProgram(const Production& production, const ProgramOptions& options = {});
 
-// The production's start-up as the programs run it: the record's, then the start of its `clock`
-// when it has one.
+// The production's start-up as the programs run it: the record's, then the start of its clock,
+// unless its own start-up with its own `setClock` starts it.
 void runStartUp(const Production& production, char* title);
 
 // The check both programs start with: false, after one line naming what is wrong with the

@@ -182,7 +182,8 @@ void showBitmap(GtkWidget* widget)
     const DialogHost& host = *backend().host;
     GdkPixbuf* picture = host.picture ? decodeDialogBitmap(host.picture, host.pictureSize) : nullptr;
     if (host.picture && !picture)
-        std::printf("(dialog) the program's picture is not a BMP of 16, 24 or 32 bits per pixel: the template's is shown\n");
+        std::printf(
+            "(dialog) the program's picture is not a BMP of 16, 24 or 32 bits per pixel: the template's is shown\n");
     if (!picture) picture = loadDialogBitmap(path.c_str());
     if (picture) {
         gtk_image_set_from_pixbuf(GTK_IMAGE(widget), picture);

@@ -50,7 +50,8 @@ void showProgramPicture(HWND window)
     if (!programSide->picture) return;
     HBITMAP bitmap = programPicture();
     if (!bitmap) {
-        std::printf("(dialog) the program's picture is not a BMP of 16, 24 or 32 bits per pixel: the template's is shown\n");
+        std::printf(
+            "(dialog) the program's picture is not a BMP of 16, 24 or 32 bits per pixel: the template's is shown\n");
         return;
     }
     for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
