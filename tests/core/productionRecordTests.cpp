@@ -12,6 +12,7 @@
 
 #include "core/productionRecord.h"
 #include "demosystem/core/production.h"
+#include "demosystem/core/version.h"
 #include "demosystem/log/log.h"
 #include "platform/quitRequest.h"
 #include "demosystem/program/program.h"
@@ -109,6 +110,28 @@ TEST(ProductionRecord, EachFaultIsOneLineNamingItsFieldAndExitCode2InEveryProgra
             }
             EXPECT_NE(line.find(fault.field), std::string::npos) << line;
         }
+    }
+}
+
+// --version says what the record gives, and leaves out what it does not.
+TEST(ProductionRecord, VersionSaysWhatTheRecordGives)
+{
+    struct Case {
+        const char* name;
+        const char* version;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"SPIN", "0.1", "record (SPIN) 0.1 on the Brisane demosystem " DEMOSYSTEM_VERSION},
+        {"SPIN", "", "record (SPIN) on the Brisane demosystem " DEMOSYSTEM_VERSION},
+        {"", "", "record on the Brisane demosystem " DEMOSYSTEM_VERSION},
+    };
+    for (const Case& c : cases) {
+        Production named = sound();
+        named.name = c.name, named.version = c.version;
+        LogRecorder console;
+        EXPECT_EQ(demo(named, {"--version"}), 0);
+        EXPECT_EQ(console.text(), std::string(c.line) + "\n");
     }
 }
 

@@ -53,6 +53,9 @@ cd "$example"
 expect_eq "$("$work_dir/find-package/turntable" --version)" "turntable (TURNTABLE) 1.0 on the Brisane demosystem v0.1.5" "--version"
 help=$("$work_dir/find-package/turntable" --help)
 [[ $help == "TURNTABLE: "* && $help != *KELVADOR* ]] || fail "--help is not the example's own: $help"
+capture_help=$("$work_dir/find-package/turntable-capture" --help)
+[[ $capture_help == *"turntable-capture --video turntable.mp4"* && $capture_help != *demo-capture* ]] ||
+    fail "the capture tool's --help does not show the example's own examples: $capture_help"
 "$work_dir/find-package/turntable-capture" 2>"$work_dir/stderr" && fail "the capture tool ran without an output"
 expect_output stderr "turntable-capture: say what to write"
 
