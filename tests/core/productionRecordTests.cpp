@@ -105,10 +105,13 @@ TEST(ProductionRecord, EachFaultIsOneLineNamingItsFieldAndExitCode2InEveryProgra
             ASSERT_EQ(console.lines().size(), 1u) << fault.field << " in " << run.program;
             const auto& [stream, line] = console.lines()[0];
             EXPECT_EQ(stream, LogStream::Error);
-            if (std::string(fault.field) != "programName") {
-                EXPECT_EQ(line.rfind(run.says, 0), 0u) << line;
-            }
-            EXPECT_NE(line.find(fault.field), std::string::npos) << line;
+            // The line opens with the program and the field; a name that cannot be the program's
+            // gives way to the demo system's, or is kept as the viewer gave it.
+            const std::string field = std::string(fault.field) + " ";
+            if (field == "programName ")
+                EXPECT_NE(line.find(": " + field), std::string::npos) << line;
+            else
+                EXPECT_EQ(line.rfind(run.says + field, 0), 0u) << line;
         }
     }
 }

@@ -25,31 +25,32 @@ bool inside(const void* part, std::size_t partSize, const void* whole, std::size
 
 }  // namespace
 
+// Each answer starts with the field it is about.
 std::string checkProduction(const Production& production)
 {
     if (!production.programName || !production.programName[0] ||
         std::strlen(production.programName) > maxProgramNameLength)
         return "programName must have 1 to 40 characters: it names the programs and heads the window title";
     if (!production.runFrame)
-        return "the record has no runFrame: every program draws and advances the production's frames through it";
+        return "runFrame is missing: every program draws and advances the production's frames through it";
     if (!(production.seconds > 0) || !std::isfinite(production.seconds)) {
         char got[32];
         std::snprintf(got, sizeof got, "%g", double(production.seconds));
-        return std::string("seconds, the production's length, must be above 0 (got ") + got + ")";
+        return std::string("seconds must be above 0: it is the production's length (got ") + got + ")";
     }
     if (!production.state)
-        return "the record has no state: the developer mode and capture seek by copying the state record";
+        return "state is missing: the developer mode and capture seek by copying the state record";
     if (production.stateSize == 0) return "stateSize is 0: say how many bytes the state record has (sizeof state)";
     if (production.clock && !inside(production.clock, sizeof *production.clock, production.state, production.stateSize))
         return "clock lies outside the state record: a seek could not take the clock back with the state";
     if (!production.clock && !production.setClock)
-        return "the record has neither clock nor setClock: the programs cannot start the production's clock";
+        return "setClock is missing, and clock too: the programs cannot start the production's clock";
     if (production.clock && production.setClock)
-        return "the record has both clock and setClock: with clock the framework sets it, leave setClock out";
+        return "setClock goes with no clock: with clock the framework sets it, leave setClock out";
     if (production.clock && production.frame)
-        return "the record has both clock and frame: with clock the framework's frame advances it, leave frame out";
+        return "frame goes with no clock: with clock the framework's frame advances it, leave frame out";
     if (!production.pictures != (production.pictureCount == 0))
-        return "pictures and pictureCount go together: give both or neither";
+        return "pictureCount and pictures go together: give both or neither";
     return {};
 }
 
