@@ -27,19 +27,32 @@ namespace {
 const DialogHost* programSide = nullptr;
 
 // The program's picture (setDialogPicture) as a bitmap, or null when it gave none or it is no
-// BMP file: the file header, then the information header and the pixels it places.
+// BMP the dialogs take: the file header, the information header (with its three masks for bit
+// fields) and every row it promises inside the file, 16, 24 or 32 bits a pixel.
 HBITMAP programPicture()
 {
     const unsigned char* file = programSide->picture;
     const std::size_t size = programSide->pictureSize;
-    if (!file || size < sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER) || file[0] != 'B' || file[1] != 'M')
-        return nullptr;
     BITMAPFILEHEADER header;
+    BITMAPINFOHEADER info;
+    if (!file || size < sizeof header + sizeof info || file[0] != 'B' || file[1] != 'M') return nullptr;
     std::memcpy(&header, file, sizeof header);
-    const auto* info = reinterpret_cast<const BITMAPINFO*>(file + sizeof header);
-    if (header.bfOffBits >= size) return nullptr;
+    std::memcpy(&info, file + sizeof header, sizeof info);
+    const bool bitFields = info.biCompression == BI_BITFIELDS;
+    if (info.biSize < sizeof info || (info.biCompression != BI_RGB && !bitFields) ||
+        (info.biBitCount != 16 && info.biBitCount != 24 && info.biBitCount != 32) || info.biWidth <= 0 ||
+        info.biWidth > 65535 || info.biHeight == 0 || info.biHeight < -65535 || info.biHeight > 65535)
+        return nullptr;
+    const std::size_t masks = bitFields ? 3 * sizeof(DWORD) : 0;
+    const std::size_t rowBytes = (std::size_t(info.biWidth) * info.biBitCount / 8 + 3) / 4 * 4;
+    const std::size_t rows = std::size_t(info.biHeight < 0 ? -info.biHeight : info.biHeight);
+    if (sizeof header + info.biSize + masks > size || header.bfOffBits > size ||
+        (size - header.bfOffBits) / rowBytes < rows)
+        return nullptr;
+    const auto* described = reinterpret_cast<const BITMAPINFO*>(file + sizeof header);
     HDC screen = GetDC(nullptr);
-    HBITMAP bitmap = CreateDIBitmap(screen, &info->bmiHeader, CBM_INIT, file + header.bfOffBits, info, DIB_RGB_COLORS);
+    HBITMAP bitmap = CreateDIBitmap(screen, &described->bmiHeader, CBM_INIT, file + header.bfOffBits, described,
+                                    DIB_RGB_COLORS);
     ReleaseDC(nullptr, screen);
     return bitmap;
 }
