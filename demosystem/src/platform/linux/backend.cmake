@@ -3,9 +3,9 @@
 # dialogs in a GTK module that the program opens only when it shows one.
 
 # The dialogs' module lies in lib/demosystem/ of the build folder and of the install prefix, where
-# the program looks for it beside its own folder, and then where the framework is installed, for a
-# program built against the installed framework (gtkModuleLoader.cpp). demosystem/CMakeLists.txt
-# installs it there.
+# the program looks for it beside its own folder, and then by its name in the library path that
+# the installed framework links into a program built on it (gtkModuleLoader.cpp).
+# demosystem/CMakeLists.txt installs it there.
 set(DEMO_DIALOG_MODULE_DIR ${CMAKE_INSTALL_LIBDIR}/demosystem CACHE INTERNAL "")
 
 target_sources(demosystem_platform PRIVATE
@@ -22,8 +22,10 @@ target_sources(demosystem_platform PRIVATE
 # Xlib: on X11 the window's real size and whether a window manager runs are the X server's to say.
 # libwayland-client: whether a Wayland compositor offers a seat, asked before SDL starts there.
 target_link_libraries(demosystem_platform PRIVATE X11::X11 PkgConfig::WAYLAND_CLIENT ${CMAKE_DL_LIBS})
+# What the installed package and pkg-config file ask for on this platform (../../CMakeLists.txt).
+set(DEMO_PLATFORM_USES_X11_AND_WAYLAND ON CACHE INTERNAL "")
 target_compile_definitions(demosystem_platform PRIVATE DEMO_DIALOG_MODULE="${DEMO_DIALOG_MODULE_DIR}/demo-gtk-dialog.so"
-  DEMO_DIALOG_MODULE_INSTALLED="${CMAKE_INSTALL_PREFIX}/${DEMO_DIALOG_MODULE_DIR}/demo-gtk-dialog.so")
+  DEMO_DIALOG_MODULE_NAME="demo-gtk-dialog.so")
 # Every program that can show a dialog has the module built with it.
 add_dependencies(demosystem_platform demosystem_gtk_dialog)
 

@@ -9,22 +9,16 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <map>
 
 #include "demosystem/platform/fileWatch.h"
+#include "platform/paths.h"
 
 namespace demosystem::platform {
 namespace {
 
 constexpr std::uint32_t changeEvents = IN_CLOSE_WRITE | IN_MOVED_TO | IN_DELETE | IN_MOVED_FROM;
-
-// The folder and the name within it, as the file was named.
-std::pair<std::string, std::string> splitPath(const std::string& file)
-{
-    const std::size_t slash = file.rfind('/');
-    if (slash == std::string::npos) return {".", file};
-    return {slash == 0 ? "/" : file.substr(0, slash), file.substr(slash + 1)};
-}
 
 }  // namespace
 
@@ -52,8 +46,7 @@ bool FileWatch::start(const std::vector<std::string>& files, std::string& why, s
     }
     std::map<std::string, std::map<std::string, std::string>> byFolder;
     for (const std::string& file : files) {
-        const auto [folder, name] = splitPath(file);
-        byFolder[folder][name] = file;
+        byFolder[folderOf(file)][std::filesystem::path(file).filename().string()] = file;
     }
     for (auto& [folder, names] : byFolder) {
         const int watch = inotify_add_watch(system->descriptor, folder.c_str(), changeEvents);
