@@ -14,6 +14,7 @@ DemoSystem& assembleProgram(const Production& production, const ProgramOptions& 
     meshObject = new MeshObject;
     demoSystem = new DemoSystem(options.width, options.height, 32, 16, options.fullscreen, "demo", "");
     imageLoader = new ImageLoader;
+    imageLoader->recognition = production.pictureRecognition;
     demoSystem->startUpCallback = options.startUp ? options.startUp : production.startUp;
     demoSystem->frameCallback = production.frame;
     return *demoSystem;
