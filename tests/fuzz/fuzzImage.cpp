@@ -1,8 +1,9 @@
 // The shared half of the image fuzz targets; see fuzzImage.h.
 #include "tests/fuzz/fuzzImage.h"
 
-#include "demosystem/image/imageLoader.h"
+#include "demosystem/image/imageDecoding.h"
 #include "demosystem/image/jpegErrors.h"
+#include "demosystem/log/log.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -25,7 +26,7 @@ void ignoreProgress(float, int) {}
 // The readers' console lines would drown libFuzzer's own output.
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    if (!std::freopen("/dev/null", "w", stdout)) return 1;
+    demosystem::setLogSink([](const demosystem::LogLine&) {});
     const char* folder = std::getenv("TMPDIR");
     scratchPath = std::string(folder ? folder : "/tmp") + "/imagefuzzXXXXXX";
     scratchFile = mkstemp(scratchPath.data());
@@ -41,9 +42,10 @@ int readThroughLoader(const std::vector<unsigned char>& bytes)
     if (ftruncate(scratchFile, 0) != 0 ||
         pwrite(scratchFile, bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size()))
         std::abort();
-    ImageLoader loader;
-    loader.progressCallback = ignoreProgress;
-    loader.readImageFile(scratchPath.c_str(), 0);
+    for (const auto recognition : {demosystem::PictureRecognition::Strict, demosystem::PictureRecognition::Wide}) {
+        demosystem::DecodedImage image;
+        demosystem::decodeImageFile(scratchPath.c_str(), {recognition, ignoreProgress, 0}, image);
+    }
     return 0;
 }
 

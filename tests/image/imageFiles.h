@@ -41,12 +41,16 @@ Bytes tgaFile(const TgaHeader& header, const Bytes& data);
 // marker, or as Adobe's YCCK.
 enum class JpegInks { adobeCmyk, plainCmyk, adobeYcck };
 
+// The marker a JPEG opens with after its start of image: JFIF's, or instead Exif's (what cameras
+// and phones write), Adobe's, or none at all.
+enum class JpegMarker { jfif, exif, adobe, none };
+
 // A JPEG of the pixels (top row first, components bytes each: 1 grey, 3 RGB, 4 CMYK) at
 // quality 100 without chroma subsampling, so flat colours come back within a few steps.
 struct JpegOptions {
     int components = 3;
     bool progressive = false;
-    bool jfifMarker = true;
+    JpegMarker marker = JpegMarker::jfif;
     JpegInks inks = JpegInks::adobeCmyk;
 };
 Bytes jpegFile(int width, int height, const Bytes& pixels, const JpegOptions& options = {});
@@ -61,6 +65,8 @@ struct PngOptions {
     bool interlaced = false;
     std::vector<unsigned char> paletteRgb = {};    // for palette files: 3 bytes an entry
     std::vector<unsigned char> transparency = {};  // a tRNS chunk with these alphas when not empty
+    // For grey and RGB files: a tRNS chunk naming this colour (1 or 3 samples) transparent.
+    std::vector<std::uint16_t> transparentColour = {};
 };
 Bytes pngFile(int width, int height, const Bytes& rows, const PngOptions& options = {});
 
