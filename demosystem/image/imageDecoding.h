@@ -64,8 +64,9 @@ struct DecodeOptions {
     int slot = 0;
 };
 
-// Opens the file, recognises its format by content and decodes it into `image` (emptied first),
-// with the readers' console lines. The file is closed on every path.
+// Opens the file, recognises its format by content and decodes it into `image`, which is emptied
+// once the file is open (one that does not open leaves it as it was), with the readers' console
+// lines. The file is closed on every path.
 ReadStop decodeImageFile(const char* path, const DecodeOptions& options, DecodedImage& image);
 
 // The loading line for the texture, then decodeImageFile: what a load does before its upload.

@@ -59,12 +59,12 @@ void logWhy(PictureRecognition recognition, const char* tag, const char* format,
 
 ReadStop decodeImageFile(const char* path, const DecodeOptions& options, DecodedImage& image)
 {
-    image = {};
     std::FILE* file = fileReading::openRegularFile(path);
     if (!file) {
         logLine("imlo", "sorry, couldnt open %s!", path);
         return ReadStop::NotOpened;
     }
+    image = {};
     FileHead head;
     fileReading::readOrZero(file, head.bytes, sizeof head.bytes);
     std::rewind(file);

@@ -16,12 +16,20 @@ void ImageLoader::releasePixels()
     pixels = nullptr;
 }
 
+// A read starts with the image held, which it frees once the file is open: a buffer never
+// outlives the read after the one that made it, and its memory is free for the next (a file that
+// does not open leaves everything as it was).
+DecodedImage ImageLoader::heldImage()
+{
+    DecodedImage image;
+    image.pixels.reset(pixels);
+    image.layout = {width, height, bitsPerPixel};
+    pixels = nullptr;
+    return image;
+}
+
 ReadStop ImageLoader::keep(ReadStop stop, DecodedImage& image)
 {
-    // A file that would not open leaves everything as it was; any other read starts with no
-    // image held, so a buffer never outlives the read that made it.
-    if (stop == ReadStop::NotOpened) return stop;
-    releasePixels();
     if (image.pixels) {
         pixels = image.pixels.release();
         width = image.layout.width;
@@ -33,13 +41,13 @@ ReadStop ImageLoader::keep(ReadStop stop, DecodedImage& image)
 
 bool ImageLoader::readImageFile(const char* path, int slot)
 {
-    DecodedImage image;
+    DecodedImage image = heldImage();
     return readerRan(keep(decodeImageFile(path, decodeOptions(slot), image), image));
 }
 
 bool ImageLoader::readForTexture(GLuint textureName, const char* path, int slot)
 {
-    DecodedImage image;
+    DecodedImage image = heldImage();
     return readerRan(keep(decodeForTexture(textureName, path, decodeOptions(slot), image), image));
 }
 
@@ -55,7 +63,7 @@ bool ImageLoader::reloadTexture(GLuint textureName, const char* path, int slot)
 
 bool ImageLoader::reloadTexture(GLuint textureName, const char* path, int slot, const UploadOptions& options)
 {
-    DecodedImage image;
+    DecodedImage image = heldImage();
     const ReadStop stop = keep(decodeForTexture(textureName, path, decodeOptions(slot), image), image);
     const bool whole = stop == ReadStop::Whole && pixels && uploadable({width, height, bitsPerPixel});
     if (whole) uploadRead(textureName, options);

@@ -58,8 +58,9 @@ public:
     bool readImageFile(const char* path, int slot);
 
 private:
-    // Takes the decoded image over as the image read last (the fields stay as they were when
-    // it has no pixels) and passes the stop on.
+    // The image held, handed to a read; then the read's image taken over as the image read
+    // last (the fields stay as they were when it has no pixels), and the read's stop passed on.
+    demosystem::DecodedImage heldImage();
     demosystem::ReadStop keep(demosystem::ReadStop stop, demosystem::DecodedImage& image);
     demosystem::DecodeOptions decodeOptions(int slot) const;
     void releasePixels();
