@@ -2,8 +2,8 @@
 #include "tests/fuzz/fuzzImage.h"
 
 #include "demosystem/image/imageDecoding.h"
-#include "demosystem/image/jpegErrors.h"
 #include "demosystem/log/log.h"
+#include "image/jpegErrors.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -11,6 +11,8 @@
 #include <cstring>
 #include <string>
 #include <unistd.h>
+
+using namespace demosystem;
 
 namespace {
 
@@ -26,7 +28,7 @@ void ignoreProgress(float, int) {}
 // The readers' console lines would drown libFuzzer's own output.
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    demosystem::setLogSink([](const demosystem::LogLine&) {});
+    setLogSink([](const LogLine&) {});
     const char* folder = std::getenv("TMPDIR");
     scratchPath = std::string(folder ? folder : "/tmp") + "/imagefuzzXXXXXX";
     scratchFile = mkstemp(scratchPath.data());
@@ -42,9 +44,9 @@ int readThroughLoader(const std::vector<unsigned char>& bytes)
     if (ftruncate(scratchFile, 0) != 0 ||
         pwrite(scratchFile, bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size()))
         std::abort();
-    for (const auto recognition : {demosystem::PictureRecognition::Strict, demosystem::PictureRecognition::Wide}) {
-        demosystem::DecodedImage image;
-        demosystem::decodeImageFile(scratchPath.c_str(), {recognition, ignoreProgress, 0}, image);
+    for (const auto recognition : {PictureRecognition::Strict, PictureRecognition::Wide}) {
+        DecodedImage image;
+        decodeImageFile(scratchPath.c_str(), {recognition, ignoreProgress, 0}, image);
     }
     return 0;
 }

@@ -2,8 +2,8 @@
 // layout, progress calls, why a read stopped, and what damaged or hostile files lead to; in the
 // strict recognition and the wide one.
 #include "demosystem/image/imageLoader.h"
-#include "demosystem/image/jpegErrors.h"
 #include "demosystem/log/log.h"
+#include "image/jpegErrors.h"
 #include "tests/image/imageFiles.h"
 
 #include <gtest/gtest.h>
@@ -14,10 +14,8 @@
 #include <cstring>
 #include <string>
 
-using demosystem::LogRecorder;
-using demosystem::LogStream;
-using demosystem::PictureRecognition;
-using demosystem::ReadStop;
+using namespace demosystem;
+
 // For the decoding libraries' own messages, which go to standard error by themselves.
 using testing::internal::CaptureStderr;
 using testing::internal::GetCapturedStderr;
@@ -884,11 +882,11 @@ TEST_P(Stops, SayWhyTheReadEndedAndKeepPixelsOnlyWhereARowWasRead)
 {
     const StopCase& c = GetParam();
     const std::string path = c.file ? folder.write("file", c.file()) : folder.path() + "/missing";
-    demosystem::DecodedImage image;
+    DecodedImage image;
     CaptureStderr();
     const ReadStop stop = [&] {
         LogRecorder quiet;
-        return demosystem::decodeImageFile(path.c_str(), {c.recognition}, image);
+        return decodeImageFile(path.c_str(), {c.recognition}, image);
     }();
     GetCapturedStderr();
     EXPECT_EQ(stop, c.stop);

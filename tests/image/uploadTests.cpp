@@ -9,7 +9,8 @@
 
 #include <string>
 
-using demosystem::LogRecorder;
+using namespace demosystem;
+
 // For the decoding libraries' own messages, which go to standard error by themselves.
 using testing::internal::CaptureStderr;
 using testing::internal::GetCapturedStderr;

@@ -18,15 +18,15 @@
 #include "demosystem/core/demoSystem.h"
 #include "demosystem/image/imageLoader.h"
 #include "demosystem/log/log.h"
-#include "demosystem/platform/seam.h"
 #include "demosystem/platform/window.h"
 #include "demosystem/transport/pictureReload.h"
+#include "platform/seam.h"
 #include "productions/kelvador/production.h"
 #include "productions/kelvador/startUp.h"
 #include "productions/kelvador/textures.h"
 #include "tests/production/productionFixture.h"
 
-using demosystem::PictureRecognition;
+using namespace demosystem;
 
 namespace {
 
@@ -191,7 +191,7 @@ TEST_P(LatePictureRecognition, IsTheImageLoaders)
     folder.write("data/hires/credits.png", flatTgaWithoutFooter(16, largerColour));
     imageLoader->recognition = GetParam();
     startUp();
-    const demosystem::LogRecorder quiet;
+    const LogRecorder quiet;
     needTitlePicture(1);
     const bool wide = GetParam() == PictureRecognition::Wide;
     EXPECT_EQ(shapeOf(titleTextures[1]).width, wide ? 16 : 0);

@@ -15,11 +15,13 @@
 #include "demosystem/capture/pictureFiles.h"
 #include "demosystem/core/demoSystem.h"
 #include "demosystem/log/log.h"
-#include "demosystem/platform/seam.h"
 #include "demosystem/transport/pictureReload.h"
+#include "platform/seam.h"
 #include "productions/kelvador/production.h"
 #include "productions/kelvador/textures.h"
 #include "tests/production/productionFixture.h"
+
+using namespace demosystem;
 
 namespace {
 
@@ -79,7 +81,7 @@ TEST_P(PictureReload, ChangesTheTextureOnlyWithAPictureThatReadsWhole)
     std::string console;
     int reloaded = 0;
     {
-        const demosystem::LogRecorder recorder;
+        const LogRecorder recorder;
         for (const auto deadline = std::chrono::steady_clock::now() + patience;
              !reloaded && std::chrono::steady_clock::now() < deadline;)
             if (!(reloaded = watcher.reloadChanged())) std::this_thread::sleep_for(std::chrono::milliseconds(5));

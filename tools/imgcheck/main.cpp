@@ -13,6 +13,8 @@
 #include <cstring>
 #include <string>
 
+using demosystem::ImageLoader;
+
 namespace {
 
 constexpr int uploadable = 0;
