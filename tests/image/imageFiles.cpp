@@ -54,8 +54,11 @@ Bytes tgaFile(const TgaHeader& header, const Bytes& data)
     putLittleEndian(bytes, 14, header.height, 2);
     bytes[16] = header.bits;
     bytes[17] = header.descriptor;
-    const std::size_t skipped = header.idLength + std::size_t(header.colourMapLength) * (header.colourMapEntryBits / 8);
-    bytes.insert(bytes.end(), skipped, 0xee);
+    bytes.insert(bytes.end(), header.idLength, 0xee);
+    if (header.colourMap.empty())
+        bytes.insert(bytes.end(), std::size_t(header.colourMapLength) * (header.colourMapEntryBits / 8), 0xee);
+    else
+        bytes.insert(bytes.end(), header.colourMap.begin(), header.colourMap.end());
     bytes.insert(bytes.end(), data.begin(), data.end());
     if (header.footer) {
         const char footer[26] = "\0\0\0\0\0\0\0\0TRUEVISION-XFILE.";

@@ -21,8 +21,8 @@ struct BmpHeader {
 };
 Bytes bmpFile(const BmpHeader& header, const Bytes& data);
 
-// A TGA file: the 18-byte header, the image ID field and colour map as filler bytes, the data,
-// and the version 2 footer when asked.
+// A TGA file: the 18-byte header, the image ID field as filler bytes, the colour map (as given,
+// or filler), the data, and the version 2 footer when asked.
 struct TgaHeader {
     std::uint16_t width = 0;
     std::uint16_t height = 0;
@@ -33,6 +33,7 @@ struct TgaHeader {
     std::uint16_t colourMapLength = 0;
     std::uint8_t colourMapEntryBits = 0;
     bool footer = true;
+    Bytes colourMap = {};  // the colour map's bytes; filler when empty
 };
 Bytes tgaFile(const TgaHeader& header, const Bytes& data);
 

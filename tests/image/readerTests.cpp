@@ -475,6 +475,16 @@ TgaHeader tgaOfType(TgaHeader header, std::uint8_t imageType, std::uint8_t descr
     return header;
 }
 
+// A 3 × 1 colour-mapped picture of 8-bit indices into a map of two entries.
+TgaHeader colourMapped(std::uint8_t imageType, std::uint8_t entryBits, Bytes map)
+{
+    TgaHeader header = tgaOfType({3, 1, 8}, imageType);
+    header.colourMapLength = 2;
+    header.colourMapEntryBits = entryBits;
+    header.colourMap = std::move(map);
+    return header;
+}
+
 // clang-format off
 const WideTgaCase wideTgaCases[] = {
     {"grey", tgaOfType({2, 1, 8}, 3), {10, 20}, "(tga) width: 2, height: 1, bpp: 24 (8 in the file)\n",
@@ -487,10 +497,14 @@ const WideTgaCase wideTgaCases[] = {
     {"run_length_top_first_without_footer", tgaOfType({2, 2, 24}, 10, 0x20, false),
      {0x81, 1, 2, 3, 0x81, 4, 5, 6}, "(tga) width: 2, height: 2, bpp: 24\n",
      {6, 5, 4, 6, 5, 4, 3, 2, 1, 3, 2, 1}},
-    {"colour_mapped", [] { TgaHeader h = tgaOfType({1, 1, 8}, 1); h.colourMapLength = 2; h.colourMapEntryBits = 24;
-                           return h; }(), {1},
-     "(tga) width: 1, height: 1, bpp: 8\n"
-     "(tga) image type 1, 8 bits a pixel: colour-mapped pictures are not read\n", {}},
+    // Entries stored B, G, R: (1, 2, 3), (4, 5, 6); an index past them is black.
+    {"colour_mapped", colourMapped(1, 24, {1, 2, 3, 4, 5, 6}), {1, 0, 7},
+     "(tga) width: 3, height: 1, bpp: 24 (8 in the file)\n", {6, 5, 4, 3, 2, 1, 0, 0, 0}},
+    {"colour_mapped_run_length_with_alpha", colourMapped(9, 32, {1, 2, 3, 4, 5, 6, 7, 8}), {0x82, 1},
+     "(tga) width: 3, height: 1, bpp: 32 (8 in the file)\n", {7, 6, 5, 8, 7, 6, 5, 8, 7, 6, 5, 8}},
+    {"colour_map_of_16_bits", colourMapped(1, 16, {1, 2, 3, 4}), {1, 0, 1},
+     "(tga) width: 3, height: 1, bpp: 8\n"
+     "(tga) image type 1, 8 bits a pixel: only 8-bit indices into a map of 24 or 32 bits are read\n", {}},
     {"sixteen_bits", tgaOfType({1, 1, 16}, 2), {1, 2},
      "(tga) width: 1, height: 1, bpp: 16\n"
      "(tga) image type 2, 16 bits a pixel: true-colour pixels of this depth are not read\n", {}},
@@ -499,7 +513,7 @@ const WideTgaCase wideTgaCases[] = {
 
 class WideTga : public ReaderTest, public testing::WithParamInterface<WideTgaCase> {};
 
-TEST_P(WideTga, ReadsGreyAndFooterlessFilesAndSaysWhatItRefuses)
+TEST_P(WideTga, ReadsGreyColourMappedAndFooterlessFilesAndSaysWhatItRefuses)
 {
     const WideTgaCase& c = GetParam();
     EXPECT_TRUE(readWide(folder.write("a.tga", tgaFile(c.header, c.data))));

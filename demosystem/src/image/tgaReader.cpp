@@ -2,7 +2,8 @@
 // files without it whose header makes sense, as many tools write them. Read: true-colour pixels,
 // uncompressed or run-length encoded (image type 10), from any of the four origins the image
 // descriptor names. The strict recognition reads other kinds as uncompressed pixels in stored
-// order; the wide one reads grey (types 3 and 11) as RGB (A) and refuses the rest, saying so.
+// order; the wide one reads grey (types 3 and 11) as RGB (A), colour-mapped pictures (types 1
+// and 9, 8-bit indices into a map of 24 or 32 bits) as RGB (A), and refuses the rest, saying so.
 #include "image/imageFormat.h"
 
 #include "image/fileReading.h"
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <utility>
+#include <vector>
 
 namespace demosystem {
 
@@ -114,6 +116,7 @@ struct TgaLayout {
     std::uint16_t bitsPerPixel;  // a pixel in the buffer
     bool runLength;
     bool greyExpanded;  // grey (and alpha) as stored, R = G = B (and A) in the buffer
+    bool mapped;        // indices into the colour map as stored, the map's colours in the buffer
     bool rightToLeft;
     bool topFirst;
     const char* refusal;  // why the wide recognition does not read it; null when it does
@@ -126,19 +129,25 @@ TgaLayout layoutOf(const TgaHeader& header, PictureRecognition recognition)
                      header.bitsPerPixel,
                      header.imageType == runLengthTrueColour && pixelBytes > 0,
                      false,
+                     false,
                      (header.descriptor & rightToLeftBit) != 0,
                      (header.descriptor & topFirstBit) != 0,
                      nullptr};
     if (recognition != PictureRecognition::Wide) return layout;
     const bool greyType = header.imageType == grey || header.imageType == runLengthGrey;
-    layout.runLength = header.imageType == runLengthTrueColour || header.imageType == runLengthGrey;
+    const bool mappedType = header.imageType == colourMapped || header.imageType == runLengthColourMapped;
+    layout.runLength = header.imageType >= runLengthColourMapped;
     if (greyType && (header.bitsPerPixel == 8 || header.bitsPerPixel == 16)) {
         layout.greyExpanded = true;
         layout.bitsPerPixel = header.bitsPerPixel == 8 ? 24 : 32;
     } else if (greyType) {
         layout.refusal = "grey pixels of this depth are not read";
-    } else if (header.imageType == colourMapped || header.imageType == runLengthColourMapped) {
-        layout.refusal = "colour-mapped pictures are not read";
+    } else if (mappedType && header.colourMapType == 1 && header.bitsPerPixel == 8 &&
+               (header.colourMapEntryBits == 24 || header.colourMapEntryBits == 32)) {
+        layout.mapped = true;
+        layout.bitsPerPixel = header.colourMapEntryBits;
+    } else if (mappedType) {
+        layout.refusal = "only 8-bit indices into a map of 24 or 32 bits are read";
     } else if (header.imageType != trueColour && header.imageType != runLengthTrueColour) {
         layout.refusal = "pictures of this image type are not read";
     } else if (header.bitsPerPixel != 24 && header.bitsPerPixel != 32) {
@@ -205,6 +214,31 @@ void expandGrey(unsigned char* buffer, std::size_t pixelCount, bool withAlpha)
     }
 }
 
+// The colour map's entries, stored B, G, R (, A), as R, G, B (, A).
+std::vector<unsigned char> readColourMap(std::FILE* file, const TgaHeader& header)
+{
+    const std::size_t entryBytes = header.colourMapEntryBits / 8;
+    std::vector<unsigned char> map(std::size_t(header.colourMapLength) * entryBytes);
+    readOrZero(file, map.data(), map.size());
+    swapRedBlue(map.data(), header.colourMapLength, entryBytes);
+    return map;
+}
+
+// Indices at the start of the buffer replaced by their colours over all of it, from the last
+// pixel backwards; an index outside the map, and a pixel the file did not deliver, is black.
+void applyColourMap(unsigned char* buffer, std::size_t pixelCount, std::size_t delivered,
+                    const std::vector<unsigned char>& map, std::size_t firstIndex, std::size_t entryBytes)
+{
+    for (std::size_t i = pixelCount; i-- > 0;) {
+        const std::size_t index = buffer[i];
+        unsigned char* out = buffer + i * entryBytes;
+        if (i < delivered && index >= firstIndex && (index - firstIndex + 1) * entryBytes <= map.size())
+            std::memcpy(out, map.data() + (index - firstIndex) * entryBytes, entryBytes);
+        else
+            std::memset(out, 0, entryBytes);
+    }
+}
+
 ReadStop read(std::FILE* file, const ReadContext& context, DecodedImage& image)
 {
     const TgaHeader header = readHeader<TgaHeader>(file);
@@ -219,7 +253,7 @@ ReadStop read(std::FILE* file, const ReadContext& context, DecodedImage& image)
                layout.refusal);
         return ReadStop::Refused;
     }
-    if (header.bitsPerPixel < 24 && !layout.greyExpanded)
+    if (header.bitsPerPixel < 24 && !layout.greyExpanded && !layout.mapped)
         logLine("tga", "WARNING: tga-loading for BPP < 24 not implemented!");
     context.reportProgress(0, 1);
 
@@ -230,7 +264,12 @@ ReadStop read(std::FILE* file, const ReadContext& context, DecodedImage& image)
     unsigned char* buffer = allocate(image, {header.width, header.height, layout.bitsPerPixel}, rowBytes, "tga");
     if (!buffer) return ReadStop::Refused;
 
-    skipForward(file, header.idLength + std::uint64_t(header.colourMapLength) * (header.colourMapEntryBits / 8));
+    skipForward(file, header.idLength);
+    std::vector<unsigned char> colourMap;
+    if (layout.mapped)
+        colourMap = readColourMap(file, header);
+    else
+        skipForward(file, std::uint64_t(header.colourMapLength) * (header.colourMapEntryBits / 8));
     // What a short file leaves out is zero; the work after the read covers only the pixels that
     // were delivered.
     const std::size_t pixelCount = std::size_t(header.width) * header.height;
@@ -243,6 +282,8 @@ ReadStop read(std::FILE* file, const ReadContext& context, DecodedImage& image)
     }
     if (layout.greyExpanded)
         expandGrey(buffer, pixelCount, layout.filePixelBytes == 2);
+    else if (layout.mapped)
+        applyColourMap(buffer, pixelCount, delivered, colourMap, header.colourMapFirst, pixelBytes);
     else if (pixelBytes >= 3)
         swapRedBlue(buffer, delivered, pixelBytes);
     if (header.width > 0) {

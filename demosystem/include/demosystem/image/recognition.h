@@ -13,9 +13,9 @@ enum class PictureRecognition {
     Strict,
     // Also JPEG files by their start-of-image marker alone (Exif and Adobe files), and TGA files
     // without the footer whose header makes sense; grey, grey-with-alpha and palette PNG come out
-    // as RGB or RGBA, a PNG's transparency chunk as alpha, grey TGA as RGB; a JPEG the library
-    // rejects is a picture not loaded rather than the end of the program. Every line on standard
-    // output, the bits per pixel as the texture gets them.
+    // as RGB or RGBA, a PNG's transparency chunk as alpha, grey and colour-mapped TGA as RGB (A);
+    // a JPEG the library rejects is a picture not loaded rather than the end of the program.
+    // Every line on standard output, the bits per pixel as the texture gets them.
     Wide,
 };
 
