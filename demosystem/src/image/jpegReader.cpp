@@ -68,7 +68,7 @@ struct JpegRead {
     JpegRead& operator=(const JpegRead&) = delete;
 };
 
-// The standard error_exit without its exit(): message, then back into readJpeg.
+// The standard error_exit without its exit(): message, then back into the reader.
 [[noreturn]] void returnFromReader(j_common_ptr info)
 {
     (*info->err->output_message)(info);
