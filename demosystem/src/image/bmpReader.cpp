@@ -130,8 +130,8 @@ ReadStop read(std::FILE* file, const ReadContext& context, DecodedImage& image)
         }
     }
     if (bytesRead == rowBytes * rows) return ReadStop::Whole;
-    logWhy(context.recognition, "bmp", "file ends after %zu of its %zu pixel bytes; the rest are black", bytesRead,
-           rowBytes * rows);
+    logWhy(context.recognition, "bmp", "file ends after %llu of its %llu pixel bytes; the rest are black",
+           static_cast<unsigned long long>(bytesRead), static_cast<unsigned long long>(rowBytes * rows));
     return ReadStop::CutShort;
 }
 

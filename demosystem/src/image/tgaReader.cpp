@@ -294,8 +294,8 @@ ReadStop read(std::FILE* file, const ReadContext& context, DecodedImage& image)
     context.reportProgress(1, 1);
 
     if (layout.filePixelBytes > 0 && delivered < pixelCount) {
-        logWhy(context.recognition, "tga", "file ends after %zu of its %zu pixels; the rest are black", delivered,
-               pixelCount);
+        logWhy(context.recognition, "tga", "file ends after %llu of its %llu pixels; the rest are black",
+               static_cast<unsigned long long>(delivered), static_cast<unsigned long long>(pixelCount));
         return ReadStop::CutShort;
     }
     if (header.bitsPerPixel >= 24 && !uploadable(image.layout))
