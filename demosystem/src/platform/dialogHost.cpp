@@ -45,7 +45,7 @@ bool showModalDialog(int templateId, DialogProc proc)
             return true;
         why = moduleWhy;
     }
-    demosystem::logError("platform", "cannot show dialog %d: %s", templateId, why.c_str());
+    logError("platform", "cannot show dialog %d: %s", templateId, why.c_str());
     return false;
 }
 

@@ -24,11 +24,11 @@ bool PictureWatcher::start(const Production& watched)
     std::string why;
     std::vector<platform::FileWatch::Refusal> refused;
     if (!watch.start(files, why, refused)) {
-        demosystem::logLine("dev", "pictures are not watched: %s", why.c_str());
+        logLine("dev", "pictures are not watched: %s", why.c_str());
         return false;
     }
     for (const auto& refusal : refused)
-        demosystem::logLine("dev", "%s is not watched: %s", refusal.folder.c_str(), refusal.reason.c_str());
+        logLine("dev", "%s is not watched: %s", refusal.folder.c_str(), refusal.reason.c_str());
     return true;
 }
 
@@ -57,8 +57,8 @@ int PictureWatcher::reloadChanged()
 
     for (const PictureFile* picture : changed)  // in the order of the table
         if (!reloadPicture(*picture))
-            demosystem::logLine("dev", "%s could not be loaded again; the picture stays as it was",
-                                picturePath(*picture, platform::renderScale()));
+            logLine("dev", "%s could not be loaded again; the picture stays as it was",
+                    picturePath(*picture, platform::renderScale()));
     return int(changed.size());
 }
 

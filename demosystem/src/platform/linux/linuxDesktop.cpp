@@ -23,9 +23,9 @@ bool desktop::chooseVideoDriver()
 {
     if (wayland::seatlessCompositorAhead()) {
         if (!named("DISPLAY")) {
-            demosystem::logError("platform",
-                                 "cannot open the display: the Wayland compositor offers no seat "
-                                 "(no keyboard or pointer), and no X display is set to use instead");
+            logError("platform",
+                     "cannot open the display: the Wayland compositor offers no seat "
+                     "(no keyboard or pointer), and no X display is set to use instead");
             return false;
         }
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);

@@ -65,7 +65,7 @@ OffscreenFrame createOffscreenFrame(unsigned width, unsigned height, const Pixel
         gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, frame.depthBuffer);
         if (gl.checkFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) break;
         if (depthBits <= 16) {
-            demosystem::logError("platform", "no off-screen frame buffer, drawing into the window");
+            logError("platform", "no off-screen frame buffer, drawing into the window");
             gl.bindFramebuffer(GL_FRAMEBUFFER, 0);
             gl.deleteFramebuffers(1, &frame.frameBuffer);
             gl.deleteRenderbuffers(1, &frame.colourBuffer);

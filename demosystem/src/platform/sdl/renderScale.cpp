@@ -81,9 +81,8 @@ void settleRenderScale(DrawSurface& surface)
         const unsigned side = std::max(width, height);
         const unsigned texture = texturesOfAnySize() ? side : nextPowerOfTwo(side);
         if (texture > unsigned(maxTexture) || side > unsigned(maxRenderBuffer)) {
-            demosystem::logLine("platform",
-                                "render scale %g needs textures of %u pixels, the driver has %d: drawing at scale 1",
-                                scale, texture, maxTexture);
+            logLine("platform", "render scale %g needs textures of %u pixels, the driver has %d: drawing at scale 1",
+                    scale, texture, maxTexture);
             scale = 1;
         }
     }
@@ -96,8 +95,7 @@ void reportRenderScale(const DrawSurface& surface)
 {
     const auto& state = renderScaleState();
     if (state.requested != 1)
-        demosystem::logLine("platform", "drawing at scale %g: frames of %ux%u", state.scale, surface.width,
-                            surface.height);
+        logLine("platform", "drawing at scale %g: frames of %ux%u", state.scale, surface.width, surface.height);
 }
 
 void requestRenderScale(double scale) { renderScaleState().requested = scale; }

@@ -27,7 +27,7 @@ void showMessageBox(const char* caption, const char* text, MessageIcon icon)
         shown = SDL_ShowSimpleMessageBox(flags, caption, text, nullptr) == 0;
         if (desktop::endModalBox()) postQuitMessage(0);
     }
-    if (!shown) demosystem::logUntagged(demosystem::LogStream::Error, "platform", "%s: %s", caption, text);
+    if (!shown) logUntagged(LogStream::Error, "platform", "%s: %s", caption, text);
 }
 
 }  // namespace demosystem::platform

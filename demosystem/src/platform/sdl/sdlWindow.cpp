@@ -69,14 +69,14 @@ bool registerWindowClass(WindowProc proc)
     const int tries = desktop::displayOpenTries();
     for (int attempt = 1;; ++attempt) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-            demosystem::logError("platform", "cannot open the display: %s", SDL_GetError());
+            logError("platform", "cannot open the display: %s", SDL_GetError());
             return false;
         }
         if (!videoFellBack()) break;
         // Drawing nowhere would show the viewer nothing: that counts as no display.
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         if (attempt == tries) {
-            demosystem::logError("platform", "cannot open the display: no display is available (is DISPLAY set?)");
+            logError("platform", "cannot open the display: no display is available (is DISPLAY set?)");
             return false;
         }
         SDL_Delay(100);
@@ -124,7 +124,7 @@ Window* createWindow(const char* title, unsigned width, unsigned height, bool fu
     }
     SDL_Window* sdlWindow = SDL_CreateWindow(title, desktop.x, desktop.y, windowWidth, windowHeight, flags);
     if (!sdlWindow) {
-        demosystem::logError("platform", "cannot create the window: %s", SDL_GetError());
+        logError("platform", "cannot create the window: %s", SDL_GetError());
         return nullptr;
     }
     backend().window.sdlWindow = sdlWindow;
@@ -168,7 +168,7 @@ GLContext* createContext(DrawSurface* surface)
     if (takeFailure(seam::Step::CreateContext)) return nullptr;
     SDL_GLContext sdlContext = SDL_GL_CreateContext(surface->window->sdlWindow);
     if (!sdlContext) {
-        demosystem::logError("platform", "cannot create an OpenGL context: %s", SDL_GetError());
+        logError("platform", "cannot create an OpenGL context: %s", SDL_GetError());
         return nullptr;
     }
     GLContext& context = backend().context;

@@ -19,7 +19,7 @@ void showMessageBox(const char* caption, const char* text, MessageIcon icon)
                            : icon == MessageIcon::Information ? MB_ICONINFORMATION
                                                               : 0;
     if (MessageBoxA(nullptr, text, caption, MB_OK | MB_TASKMODAL | iconStyle) == 0)
-        demosystem::logUntagged(demosystem::LogStream::Error, "platform", "%s: %s", caption, text);
+        logUntagged(LogStream::Error, "platform", "%s: %s", caption, text);
 }
 
 }  // namespace demosystem::platform
