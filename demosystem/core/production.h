@@ -13,6 +13,8 @@
 
 #include <GL/gl.h>
 
+#include "demosystem/gl/contextRequest.h"
+
 namespace platform {
 struct SoundStream;
 }
@@ -86,4 +88,8 @@ struct Production {
     void (*describeState)(char* line, std::size_t size) = nullptr;
     // Optional. Seeds what the production makes at random, for identical captures (--seed).
     void (*seed)(std::uint32_t value) = nullptr;
+
+    // Optional. The OpenGL it draws with: by default the compatibility context of OpenGL 1.1; a
+    // core profile with shaders from demosystem::gl::coreProfile() (demosystem/gl/gl.h).
+    demosystem::gl::ContextRequest openGL;
 };

@@ -15,11 +15,14 @@ struct ProgramOptions {
     // A tool's own start-up that runs the production's and then sets its clock; null: the
     // production's.
     DemoCallback startUp = nullptr;
+    // Whether a production that asks for a debug context gets one (--dev).
+    bool debugContext = false;
 };
 
 // Creates the mesh object, the demo system (32-bit colour, 16-bit depth, titled "demo", no
 // parameters) and the image loader, in this order, into the process-wide pointers; none is ever
-// destroyed. Returns the demo system with the production's callbacks, ready to run.
+// destroyed. Returns the demo system with the production's callbacks, ready to run, and the
+// OpenGL context the production asks for requested.
 DemoSystem& assembleProgram(const Production& production, const ProgramOptions& options = {});
 
 // Whether the current directory holds the data/ folder, which the demo and the capture tool both

@@ -1,0 +1,33 @@
+#pragma once
+// A shader's source as the compiler gets it, put together from its data files: the version line
+// the framework writes for the context (GLSL 3.30 core or GLSL ES 3.00), then the file with each
+// `#include "file"` line replaced by that file (named from the including file's folder). Every
+// file is a source string number of its own (`#line`), so that the driver's messages, whose
+// places are "string:line", can be told as "file:line" again.
+
+#include <string>
+#include <vector>
+
+namespace demosystem::gl {
+
+struct ShaderSource {
+    std::string text;                // for glShaderSource; empty when it could not be made
+    std::vector<std::string> files;  // the files it was made of; file i is source string i
+    std::string error;               // "file:line: what", when it could not be made
+};
+
+// The version line, and the precision an ES fragment shader must state.
+const char* versionLine(bool es);
+
+// Reads `path` with what it includes; an include of a file it is already inside, an include
+// deeper than `maxIncludeDepth`, a file that cannot be read or a `#version` line of its own is an
+// error naming the file and the line.
+constexpr int maxIncludeDepth = 16;
+ShaderSource assembleShader(const std::string& path, bool es);
+
+// The driver's compile log, each message whose place it can read ("0:12(5): error", "0(12) :
+// error", "ERROR: 0:12:") with that place told as "file:line"; other lines as they are. One line
+// of text each, without the line breaks.
+std::vector<std::string> placeMessages(const std::string& log, const std::vector<std::string>& files);
+
+}  // namespace demosystem::gl
