@@ -66,7 +66,7 @@ GLuint compileShader(GLenum kind, const ShaderSource& source, std::string& error
     GLint compiled = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
     if (compiled) return shader;
-    const std::vector<std::string> messages = placeMessages(infoLog(shader, false), source.files);
+    const std::vector<std::string> messages = placeMessages(infoLog(shader, false), source);
     for (const std::string& message : messages)
         logLine("gl", "%s", message.c_str());
     error = messages.empty() ? source.files.front() + ": does not compile" : messages.front();
@@ -97,7 +97,7 @@ bool Program::compile()
     const bool es = esContext();
     ShaderSource vertex;
     if (vertexPath.empty()) {
-        vertex.text = std::string(versionLine(es)) + "#line 1 0\n" + fullscreenVertexShader;
+        vertex.text = std::string(versionLine(es)) + fullscreenVertexShader;
         vertex.files = {fullscreenVertexName};
     } else {
         vertex = assembleShader(vertexPath, es);

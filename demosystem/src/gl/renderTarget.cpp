@@ -11,11 +11,11 @@ namespace demosystem::gl {
 namespace {
 
 // A core profile draws nothing without a vertex array bound, even one with no buffers, as the
-// fullscreen triangle has.
+// fullscreen triangle has. Made again when the context is a new one, which does not know it.
 GLuint emptyVertexArray()
 {
     static GLuint vertexArray = 0;
-    if (!vertexArray) glGenVertexArrays(1, &vertexArray);
+    if (!vertexArray || !glIsVertexArray(vertexArray)) glGenVertexArrays(1, &vertexArray);
     return vertexArray;
 }
 

@@ -70,7 +70,6 @@ struct Assembly {
         const int number = int(source.files.size());
         source.files.push_back(path);
         inside.push_back(path);
-        source.text += "#line 1 " + std::to_string(number) + "\n";
         std::istringstream lines(text);
         std::string line;
         for (int lineNumber = 1; std::getline(lines, line); ++lineNumber) {
@@ -80,11 +79,11 @@ struct Assembly {
             if (isVersionLine(line)) return fail(path, lineNumber, "has a #version line; the framework writes it");
             if (!includeOf(line, name, malformed)) {
                 source.text += line + "\n";
+                source.origins.push_back({number, lineNumber});
                 continue;
             }
             if (malformed) return fail(path, lineNumber, "#include names no file (#include \"file\")");
             if (!add(folderOf(path) + name, path, lineNumber)) return false;
-            source.text += "#line " + std::to_string(lineNumber + 1) + " " + std::to_string(number) + "\n";
         }
         inside.pop_back();
         return true;
@@ -112,12 +111,13 @@ ShaderSource assembleShader(const std::string& path, bool es)
 {
     ShaderSource source;
     source.text = versionLine(es);
+    source.origins.assign(std::size_t(std::count(source.text.begin(), source.text.end(), '\n')), {-1, 0});
     Assembly assembly{source, {}};
     if (!assembly.add(path, "", 0)) source.text.clear();
     return source;
 }
 
-std::vector<std::string> placeMessages(const std::string& log, const std::vector<std::string>& files)
+std::vector<std::string> placeMessages(const std::string& log, const ShaderSource& source)
 {
     std::vector<std::string> placed;
     std::istringstream lines(log);
@@ -140,14 +140,18 @@ std::vector<std::string> placeMessages(const std::string& log, const std::vector
             ++after;
             read = readNumber(line, after, lineNumber) && (!parenthesised || (after < line.size() && line[after++] == ')'));
         }
-        if (!read || file < 0 || file >= int(files.size())) {
+        // The string number is the text's own (0); the line is one of the whole text.
+        if (!read || file != 0 || lineNumber < 1 || lineNumber > int(source.origins.size()) ||
+            source.origins[std::size_t(lineNumber) - 1].file < 0) {
             placed.push_back(line);
             continue;
         }
+        const ShaderSource::Origin origin = source.origins[std::size_t(lineNumber) - 1];
         // Past the rest of the place: a column "(5)", then the colon and spaces before the message.
         if (after < line.size() && line[after] == '(') after = std::min(line.find(')', after) + 1, line.size());
         while (after < line.size() && (line[after] == ':' || line[after] == ' ')) ++after;
-        placed.push_back(files[std::size_t(file)] + ":" + std::to_string(lineNumber) + ": " + kind + line.substr(after));
+        placed.push_back(source.files[std::size_t(origin.file)] + ":" + std::to_string(origin.line) + ": " + kind +
+                         line.substr(after));
     }
     return placed;
 }
