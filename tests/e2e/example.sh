@@ -79,4 +79,31 @@ window=$(demo_window) || exit 1
 demo_key "$window" Escape
 demo_wait
 expect_eq "$demo_exit" 0 "the shader example's exit code after Escape"
+
+# In --dev a saved shader is compiled again before the next frame: a broken save says its file
+# and line and the demo plays on with the last good program; the mended file compiles again.
+# Run from a copy of data/, which the test changes. (Its console is a file, written at the end.)
+copy=$work_dir/lantern-copy
+mkdir -p "$copy" && cp -r data "$copy/" && cd "$copy"
+"$work_dir/lantern-find-package/lantern" --windowed --dev >"$work_dir/stdout" 2>"$work_dir/stderr" </dev/null &
+demo_pid=$!
+window=$(demo_window) || exit 1
+demo_key "$window" p
+shader=data/shaders/finish.frag
+line=$(grep -n 'seen \*= 1.0 - 0.9' "$shader" | cut -d: -f1)
+cp "$shader" "$work_dir/finish.good"
+sed 's/seen \*= 1.0 - 0.9 \*/seen *= nowhere */' "$work_dir/finish.good" >"$work_dir/finish.broken"
+sleep 0.5
+cp "$work_dir/finish.broken" "$shader"
+sleep 1
+kill -0 "$demo_pid" 2>/dev/null || fail "a broken shader ended the demo"
+cp "$work_dir/finish.good" "$shader"
+sleep 1
+demo_key "$window" Escape
+demo_wait
+expect_eq "$demo_exit" 0 "the shader example's exit code after the reloads"
+said=$(grep -F "(gl) $shader" "$work_dir/stdout" | cut -c1-60)
+[[ "$said" == "(gl) $shader:$line: error"*$'\n'"(gl) $shader compiled again" ]] ||
+    fail "the shader's console lines: got
+$(grep -F '(gl)' "$work_dir/stdout")"
 echo "example: ok"
