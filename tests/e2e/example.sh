@@ -14,11 +14,12 @@ program_flags=${DEMO_PROGRAM_FLAGS:-}  # a framework built with the sanitizers n
 failures=$build_dir/example-golden     # the captures that differ, with their maps
 rm -rf "$failures"
 
-# golden_moments NAME LAST_SECONDS FIRST_LINE MOMENTS: builds the example both ways and compares
-# its moments ("name frame" lines: at 10 frames a second, frame n shows the production at n / 10 s).
+# golden_moments NAME LAST_SECONDS FIRST_LINE: builds the example both ways and compares its
+# moments (examples/NAME/golden/moments.txt), its capture saying FIRST_LINE when there is one.
 golden_moments() {
-    local name=$1 to=$2 first_line=$3 moments=$4 example way build switch captured reference frame moment
+    local name=$1 to=$2 first_line=$3 example way build switch captured reference frame moment moments
     example=$(cd "$(dirname "$0")/../../examples/$name" && pwd)
+    moments=$(grep -v '^#' "$example/golden/moments.txt")
     local option=$(echo "$name" | tr '[:lower:]' '[:upper:]')_PKG_CONFIG
     for way in find-package pkg-config; do
         build=$work_dir/$name-$way
@@ -49,14 +50,8 @@ golden_moments() {
     done
 }
 
-golden_moments turntable 9.9 "(imlo) loading file: data/vase.png" "title 10
-title-fading 38
-turned 60
-last 99"
-golden_moments lantern 14.9 "" "fade-in 8
-hall 60
-glow 100
-fade-out 145"
+golden_moments turntable 9.9 "(imlo) loading file: data/vase.png"
+golden_moments lantern 14.9 ""
 
 # Its programs introduce themselves, not the framework's first production.
 cd "$(dirname "$0")/../../examples/turntable"

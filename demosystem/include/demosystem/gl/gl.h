@@ -17,7 +17,10 @@
 #undef __glext_h_
 #undef GL_INVALID_INDEX  // the same values, spelt with a suffix
 #undef GL_TIMEOUT_IGNORED
-#undef GL_ALL_ATTRIB_BITS  // mingw-w64's names only the bits OpenGL 1.1 had
+#undef GL_ALL_ATTRIB_BITS  // mingw-w64's: only the bits OpenGL 1.1 had, and old aliases
+#undef GL_CLIENT_ALL_ATTRIB_BITS
+#undef GL_LOGIC_OP
+#undef GL_TEXTURE_COMPONENTS
 #endif
 #include <glad/gl.h>
 
