@@ -36,6 +36,8 @@
 #include "demosystem/platform/events.h"
 #include "demosystem/platform/window.h"
 
+using namespace demosystem;
+
 namespace {
 
 constexpr int width = 640, height = 480;

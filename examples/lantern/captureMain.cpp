@@ -4,4 +4,6 @@
 
 #include "lantern.h"
 
+using namespace demosystem;
+
 int main(int argc, char** argv) { return runCapture(lantern, argc, argv); }

@@ -17,6 +17,8 @@
 #include <cstdio>
 #include <type_traits>
 
+using namespace demosystem;
+
 namespace {
 
 constexpr float lengthSeconds = 15.0f;
@@ -29,9 +31,9 @@ struct State {
 } state;
 static_assert(std::is_trivially_copyable_v<State>, "the transport snapshots the state by copying its bytes");
 
-demosystem::gl::Program scene, glow, finish;
-demosystem::gl::RenderTarget sceneTarget;
-demosystem::gl::RenderTarget glowTarget({0.5f});
+gl::Program scene, glow, finish;
+gl::RenderTarget sceneTarget;
+gl::RenderTarget glowTarget({0.5f});
 platform::SoundStream* soundStream = nullptr;
 bool soundWanted = true;
 
@@ -67,8 +69,8 @@ void runFrame(std::int64_t now, FrameWork work)
     if (state.seconds > lengthSeconds) platform::postQuitMessage(0);
     if (work == FrameWork::AdvanceOnly) return;
 
-    using demosystem::gl::Pass;
-    demosystem::gl::drawChain({Pass{&scene, {}, &sceneTarget},
+    using gl::Pass;
+    gl::drawChain({Pass{&scene, {}, &sceneTarget},
                                Pass{&glow, {{"scene", sceneTarget.texture()}}, &glowTarget},
                                Pass{&finish, {{"scene", sceneTarget.texture()}, {"glow", glowTarget.texture()}}, nullptr}},
                               state.seconds);
@@ -100,6 +102,6 @@ const Production lantern = [] {
     handed.soundStream = &soundStream;
     handed.soundWanted = &soundWanted;
     handed.windowClass = "lantern";
-    handed.openGL = demosystem::gl::coreProfile(3, 3, true);
+    handed.openGL = gl::coreProfile(3, 3, true);
     return handed;
 }();

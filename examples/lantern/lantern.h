@@ -5,4 +5,4 @@
 
 #include <demosystem/core/production.h>
 
-extern const Production lantern;
+extern const demosystem::Production lantern;

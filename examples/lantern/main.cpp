@@ -4,4 +4,6 @@
 
 #include "lantern.h"
 
+using namespace demosystem;
+
 int main(int argc, char** argv) { return runDemo(lantern, argc, argv); }

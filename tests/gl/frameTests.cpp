@@ -15,7 +15,7 @@
 #include "demosystem/gl/program.h"
 #include "demosystem/gl/renderTarget.h"
 #include "demosystem/platform/events.h"
-#include "demosystem/platform/seam.h"
+#include "platform/seam.h"
 #include "demosystem/platform/window.h"
 #include "tests/platform/screenWindow.h"
 #include "tests/support/tempFolder.h"

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "demosystem/src/gl/shaderSource.h"
+#include "gl/shaderSource.h"
 #include "tests/support/tempFolder.h"
 
 namespace demosystem::gl {

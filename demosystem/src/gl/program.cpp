@@ -10,7 +10,7 @@
 #include <system_error>
 
 #include "demosystem/log/log.h"
-#include "demosystem/src/gl/shaderSource.h"
+#include "gl/shaderSource.h"
 
 namespace demosystem::gl {
 namespace {

@@ -1,6 +1,6 @@
 // A shader's source from its files, and the driver's messages placed in them; see shaderSource.h.
 
-#include "demosystem/src/gl/shaderSource.h"
+#include "gl/shaderSource.h"
 
 #include <algorithm>
 #include <cctype>
