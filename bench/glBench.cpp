@@ -69,7 +69,7 @@ struct FrameworkWindow {
         if (surface) platform::setPixelFormat(surface, {32, 16, true});
         context = surface ? platform::createContext(surface) : nullptr;
         if (!context || !platform::makeCurrent(surface, context)) return false;
-        const demosystem::gl::ContextRequest request = demosystem::gl::coreProfile();
+        const gl::ContextRequest request = gl::coreProfile();
         platform::showWindow(window);
         return request.prepare(request);
     }
@@ -86,9 +86,9 @@ struct FrameworkWindow {
 };
 
 struct Lantern {
-    demosystem::gl::Program scene, glow, finish;
-    demosystem::gl::RenderTarget sceneTarget;
-    demosystem::gl::RenderTarget glowTarget{{0.5f}};
+    gl::Program scene, glow, finish;
+    gl::RenderTarget sceneTarget;
+    gl::RenderTarget glowTarget{{0.5f}};
 
     bool load(const std::string& folder)
     {
@@ -97,8 +97,8 @@ struct Lantern {
     }
     void draw()
     {
-        using demosystem::gl::Pass;
-        demosystem::gl::drawChain({Pass{&scene, {}, &sceneTarget},
+        using gl::Pass;
+        gl::drawChain({Pass{&scene, {}, &sceneTarget},
                                    Pass{&glow, {{"scene", sceneTarget.texture()}}, &glowTarget},
                                    Pass{&finish, {{"scene", sceneTarget.texture()}, {"glow", glowTarget.texture()}}, nullptr}},
                                   seconds);
@@ -243,7 +243,7 @@ void reloadToFrame(benchmark::State& state)
     if (!lantern.load(copy)) return state.SkipWithError("the shaders do not compile (run from the repository root)");
     std::string problem;
     int saved = 0;
-    demosystem::setLogSink([](const demosystem::LogLine&) {});  // no "compiled again" a save
+    setLogSink([](const LogLine&) {});  // no "compiled again" a save
     for (auto _ : state) {
         std::string edited = finish;
         // A new constant each time, so that no cache of the driver's has the program already.
@@ -252,14 +252,14 @@ void reloadToFrame(benchmark::State& state)
         // (Two saves an iteration apart are told apart by their file times, whose clock ticks
         // every few milliseconds: an iteration takes longer.)
         const double began = clockMs(CLOCK_PROCESS_CPUTIME_ID);
-        if (demosystem::gl::reloadChangedPrograms(problem) != 1 || !problem.empty())
+        if (gl::reloadChangedPrograms(problem) != 1 || !problem.empty())
             return state.SkipWithError("the saved shader was not compiled again");
         lantern.draw();
         platform::swapBuffers(window.surface);
         glFinish();
         state.SetIterationTime((clockMs(CLOCK_PROCESS_CPUTIME_ID) - began) / 1e3);
     }
-    demosystem::setLogSink({});
+    setLogSink({});
     for (const char* name : {"common.glsl", "scene.frag", "glow.frag", "finish.frag"})
         std::remove((copy + name).c_str());
     rmdir(folder);
