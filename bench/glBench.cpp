@@ -7,6 +7,9 @@
 //   frame/bare       the same shaders in a bare program: SDL's window and a 3.3 core context,
 //                    the sources put together by hand, two frame buffers of its own and the last
 //                    pass straight into the window
+//   frame/bare-copied  the bare program with the last pass into a frame buffer of the frame's
+//                    size copied to the window, as the framework presents its frame: what is left
+//                    between this and frame/framework is the framework's own
 //   reload           a shader file saved, then the developer mode's work before the next frame
 //                    (the files' times looked at, the program compiled and linked again) and that
 //                    frame drawn and shown: the time from the save to the frame that shows it
@@ -182,7 +185,7 @@ void bindTexture(GLuint program, const char* sampler, int unit, GLuint texture)
     glUniform1i(glGetUniformLocation(program, sampler), unit);
 }
 
-void frameBare(benchmark::State& state)
+void frameBare(benchmark::State& state, bool throughFrameBuffer)
 {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return state.SkipWithError("no display");
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -194,9 +197,10 @@ void frameBare(benchmark::State& state)
         return state.SkipWithError("no 3.3 core context");
     const GLuint scene = bareProgram("scene.frag"), glow = bareProgram("glow.frag"), finish = bareProgram("finish.frag");
     if (!scene || !glow || !finish) return state.SkipWithError("the shaders do not compile (run from the repository root)");
-    BareTarget sceneTarget, glowTarget;
+    BareTarget sceneTarget, glowTarget, frame;
     sceneTarget.make(width, height);
     glowTarget.make(width / 2, height / 2);
+    if (throughFrameBuffer) frame.make(width, height);
     GLuint vertexArray = 0;
     glGenVertexArrays(1, &vertexArray);
     glBindVertexArray(vertexArray);
@@ -213,12 +217,16 @@ void frameBare(benchmark::State& state)
         useWithUniforms(glow, width / 2, height / 2);
         bindTexture(glow, "scene", 0, sceneTarget.texture);
         glDrawArrays(GL_TRIANGLES, 0, 3);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, frame.frameBuffer);  // 0: the window
         glViewport(0, 0, width, height);
         useWithUniforms(finish, width, height);
         bindTexture(finish, "scene", 0, sceneTarget.texture);
         bindTexture(finish, "glow", 1, glowTarget.texture);
         glDrawArrays(GL_TRIANGLES, 0, 3);
+        if (throughFrameBuffer) {
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        }
         SDL_GL_SwapWindow(window);
         glFinish();
         state.SetIterationTime((clockMs(CLOCK_PROCESS_CPUTIME_ID) - began) / 1e3);
@@ -266,7 +274,12 @@ void reloadToFrame(benchmark::State& state)
 }
 
 BENCHMARK(frameThroughFramework)->Name("frame/framework")->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(frameBare)->Name("frame/bare")->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK_CAPTURE(frameBare, intoWindow, false)->Name("frame/bare")->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK_CAPTURE(frameBare, throughFrameBuffer, true)
+    ->Name("frame/bare-copied")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2);
 BENCHMARK(reloadToFrame)->Name("reload")->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
 
 }  // namespace
