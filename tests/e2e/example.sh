@@ -97,6 +97,9 @@ sleep 1
 demo_key "$window" Escape
 demo_wait
 expect_eq "$demo_exit" 0 "the shader example's exit code after the reloads"
+# The debug context found no fault of the framework's own drawing (the overlay's included).
+expect_output stdout "(gl) debug context: OpenGL"
+expect_no_output stdout "(gl) api, "
 said=$(grep -F "(gl) $shader" "$work_dir/stdout" | cut -c1-60)
 [[ "$said" == "(gl) $shader:$line: error"*$'\n'"(gl) $shader compiled again" ]] ||
     fail "the shader's console lines: got

@@ -1,7 +1,8 @@
 // Shader programs on a real core profile (Mesa's): a broken shader's console line names its file
 // and line and the production is told; in --dev a saved file is compiled again, a broken save
 // keeps the last good program and puts its place in the overlay's line; the usual uniforms
-// reach a pass drawn into a render target of a fraction of the frame.
+// reach a pass drawn into a render target of a fraction of the frame; a debug context's messages
+// are console lines.
 
 #include <gtest/gtest.h>
 
@@ -125,6 +126,27 @@ TEST_F(CoreProfile, APassGetsTheUsualUniformsInATargetOfAFractionOfTheFrame)
     EXPECT_NEAR(rgba[1], 0.3 * 255, 1) << "frame 300 at 60 frames a second";
     EXPECT_NEAR(rgba[2], frameWidth / 2, 1) << "the target's width";
     EXPECT_NEAR(rgba[3], frameHeight / 2, 1) << "the target's height";
+}
+
+// The debug context of --dev: the driver's messages are console lines, an error among them.
+TEST(DebugContext, TheDriversMessagesAreConsoleLines)
+{
+    const ContextRequest request = coreProfile(3, 3, true);
+    platform::requestContext({true, 3, 3, true});
+    {
+        GLTestContext context(frameWidth, frameHeight);
+        ASSERT_TRUE(context.ready());
+        LogRecorder log;
+        ASSERT_TRUE(request.prepare(request));
+        EXPECT_NE(log.text().find("(gl) debug context: OpenGL "), std::string::npos) << log.text();
+        glDebugMessageInsert(GL_DEBUG_SOURCE_APPLICATION, GL_DEBUG_TYPE_MARKER, 1, GL_DEBUG_SEVERITY_NOTIFICATION, -1,
+                             "a mark of the production's");
+        glBindTexture(GL_TEXTURE_2D, 4242);  // a core profile binds only names it made
+        EXPECT_NE(log.text().find("(gl) application, note: a mark of the production's\n"), std::string::npos)
+            << log.text();
+        EXPECT_NE(log.text().find("(gl) api, error: "), std::string::npos) << log.text();
+    }
+    platform::requestContext({});
 }
 
 }  // namespace

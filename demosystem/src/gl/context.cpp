@@ -22,7 +22,6 @@ const char* debugSourceName(GLenum source)
     switch (source) {
     case GL_DEBUG_SOURCE_API: return "api";
     case GL_DEBUG_SOURCE_WINDOW_SYSTEM: return "window system";
-    case GL_DEBUG_SOURCE_SHADER_COMPILER: return "shader compiler";
     case GL_DEBUG_SOURCE_APPLICATION: return "application";
     default: return "driver";
     }
@@ -43,6 +42,8 @@ const char* debugTypeName(GLenum type)
 void GLAD_API_PTR debugMessage(GLenum source, GLenum type, GLuint, GLenum, GLsizei length, const GLchar* message,
                                const void*)
 {
+    // The compiler's messages are the program's to tell, placed in their files (program.cpp).
+    if (source == GL_DEBUG_SOURCE_SHADER_COMPILER) return;
     const int size = length < 0 ? int(std::strlen(message)) : int(length);
     logLine("gl", "%s, %s: %.*s", debugSourceName(source), debugTypeName(type), size, message);
 }

@@ -1,14 +1,14 @@
 // The window, its drawing surface and the OpenGL context on SDL2.
 //
-// The context is a compatibility context, so OpenGL 1.1 calls work, unless the production asks for
-// a core profile (requestContext). Frames are drawn into a
-// frame buffer object of the requested size (times the render scale, when one is asked for) and
-// format, made with the context and gone with it; the swap blits it to the window, scaled with
-// its aspect kept and black bars where the shapes differ, into the window as the X server or the
-// compositor has it at that moment: whatever a window manager made of the fullscreen request, a
-// resize or a HiDPI output. Without frame buffer objects (a very old driver) frames are drawn
-// straight into the window instead, at scale 1. The presentation reads the frame buffer itself,
-// whatever the production left bound.
+// The context is a compatibility context, so OpenGL 1.1 calls work, unless the production asks
+// for a core profile (requestContext). Frames are drawn into a frame buffer object of the
+// requested size (times the render scale, when one is asked for) and format, made with the
+// context and gone with it; the swap blits it to the window, scaled with its aspect kept and
+// black bars where the shapes differ, into the window as the X server or the compositor has it at
+// that moment: whatever a window manager made of the fullscreen request, a resize or a HiDPI
+// output. The swap reads the frame buffer itself, whatever the production left bound. Without
+// frame buffer objects (a very old driver) frames are drawn straight into the window instead, at
+// scale 1.
 
 #include <SDL.h>
 #include <GL/gl.h>
@@ -171,10 +171,10 @@ void takeFrameFromWindow(const GLContext& context, int windowWidth, int windowHe
     const DrawSurface& surface = *context.surface;
     if ((windowWidth < int(surface.width) || windowHeight < int(surface.height)) && !backend().warnedOfSmallWindow) {
         backend().warnedOfSmallWindow = true;
-        demosystem::logLine("platform",
-                            "the frame was drawn into the window (frame buffer 0), which is smaller than the "
-                            "frame's %ux%u: bind the frame with demosystem::gl::bindFrame() to draw all of it",
-                            surface.width, surface.height);
+        logLine("platform",
+                "the frame was drawn into the window (frame buffer 0), which is smaller than the frame's "
+                "%ux%u: bind the frame with demosystem::gl::bindFrame() to draw all of it",
+                surface.width, surface.height);
     }
     gl.bindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     gl.bindFramebuffer(GL_DRAW_FRAMEBUFFER, context.frameBuffer);
