@@ -102,8 +102,8 @@ struct Lantern {
     {
         using gl::Pass;
         gl::drawChain({Pass{&scene, {}, &sceneTarget},
-                                   Pass{&glow, {{"scene", sceneTarget.texture()}}, &glowTarget},
-                                   Pass{&finish, {{"scene", sceneTarget.texture()}, {"glow", glowTarget.texture()}}, nullptr}},
+                                   Pass{&glow, {{"scene", sceneTarget}}, &glowTarget},
+                                   Pass{&finish, {{"scene", sceneTarget}, {"glow", glowTarget}}, nullptr}},
                                   seconds);
     }
 };

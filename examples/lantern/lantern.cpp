@@ -71,8 +71,8 @@ void runFrame(std::int64_t now, FrameWork work)
 
     using gl::Pass;
     gl::drawChain({Pass{&scene, {}, &sceneTarget},
-                               Pass{&glow, {{"scene", sceneTarget.texture()}}, &glowTarget},
-                               Pass{&finish, {{"scene", sceneTarget.texture()}, {"glow", glowTarget.texture()}}, nullptr}},
+                               Pass{&glow, {{"scene", sceneTarget}}, &glowTarget},
+                               Pass{&finish, {{"scene", sceneTarget}, {"glow", glowTarget}}, nullptr}},
                               state.seconds);
 }
 

@@ -143,7 +143,7 @@ protected:
     void drawFrame()
     {
         drawPass({scene.get(), {}, target.get()}, 0);
-        if (!GetParam().endsBindingZero) return drawPass({copy.get(), {{"scene", target->texture()}}, nullptr}, 0);
+        if (!GetParam().endsBindingZero) return drawPass({copy.get(), {{"scene", *target}}, nullptr}, 0);
         // The post pass as a desktop tutorial writes it, into the window's frame buffer.
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, frameWidth, frameHeight);

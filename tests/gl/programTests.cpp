@@ -128,6 +128,23 @@ TEST_F(CoreProfile, APassGetsTheUsualUniformsInATargetOfAFractionOfTheFrame)
     EXPECT_NEAR(rgba[3], frameHeight / 2, 1) << "the target's height";
 }
 
+// A chain's first frame: its later passes read the targets its earlier passes make in the same
+// call, not the textures they had (none) when the chain was written down.
+TEST_F(CoreProfile, AChainsFirstFrameReadsTheTargetsItsEarlierPassesMake)
+{
+    Program green, copy;
+    ASSERT_TRUE(green.load(nullptr, folder.write("green.frag", goodFragment).c_str()));
+    ASSERT_TRUE(copy.load(nullptr, folder.write("copy.frag", "uniform sampler2D picture;\nin vec2 uv;\nout vec4 colour;\n"
+                                                              "void main() { colour = texture(picture, uv); }\n")
+                                       .c_str()));
+    RenderTarget target;
+    drawChain({Pass{&green, {}, &target}, Pass{&copy, {{"picture", target}}, nullptr}}, 0);
+    unsigned char rgba[4] = {};
+    glReadPixels(frameWidth / 2, frameHeight / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    EXPECT_EQ(int(rgba[0]), 0);
+    EXPECT_EQ(int(rgba[1]), 255) << "the green the first pass drew";
+}
+
 // The debug context of --dev: the driver's messages are console lines, an error among them.
 TEST(DebugContext, TheDriversMessagesAreConsoleLines)
 {

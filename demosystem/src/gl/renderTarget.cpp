@@ -76,8 +76,11 @@ bool RenderTarget::make(Size size)
 bool RenderTarget::bind()
 {
     const Size frame = frameSize();
-    if (!frameBuffer || frame.width != madeForFrame.width || frame.height != madeForFrame.height) {
+    const bool sameFrame = frame.width == madeForFrame.width && frame.height == madeForFrame.height;
+    if (!frameBuffer && sameFrame && triedForFrame) return false;  // said once; tried again at another size
+    if (!frameBuffer || !sameFrame) {
         madeForFrame = frame;
+        triedForFrame = true;
         const Size size = format.width ? Size{format.width, format.height}
                                        : Size{std::max(1u, unsigned(std::lround(frame.width * format.frameFraction))),
                                               std::max(1u, unsigned(std::lround(frame.height * format.frameFraction)))};
@@ -98,7 +101,7 @@ void drawPass(const Pass& pass, float seconds)
     GLint unit = 0;
     for (const PassInput& input : pass.inputs) {
         glActiveTexture(GLenum(GL_TEXTURE0 + unit));
-        glBindTexture(GL_TEXTURE_2D, input.texture);
+        glBindTexture(GL_TEXTURE_2D, input.textureNow());
         glUniform1i(pass.program->uniform(input.sampler), unit);
         ++unit;
     }

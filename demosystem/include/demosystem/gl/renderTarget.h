@@ -44,15 +44,23 @@ private:
     GLuint frameBuffer = 0, colour = 0, depthBuffer = 0;
     Size made;  // what it was made at
     Size madeForFrame;
+    bool triedForFrame = false;  // made, or failed to be, for a frame of `madeForFrame`
 
     bool make(Size size);
     void free();
 };
 
-// A texture a pass reads, and the sampler uniform of its program that it is bound to.
+// What a pass reads, and the sampler uniform of its program that it is bound to: a render
+// target's colour, as the target is when the pass draws (an earlier pass of the same chain may
+// make it first), or a texture of the production's.
 struct PassInput {
+    PassInput(const char* sampler, const RenderTarget& target) : sampler(sampler), target(&target) {}
+    PassInput(const char* sampler, GLuint texture) : sampler(sampler), texture(texture) {}
+    GLuint textureNow() const { return target ? target->texture() : texture; }
+
     const char* sampler;
-    GLuint texture;
+    const RenderTarget* target = nullptr;
+    GLuint texture = 0;
 };
 
 struct Pass {
