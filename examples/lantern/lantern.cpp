@@ -8,13 +8,11 @@
 #include <demosystem/gl/gl.h>
 #include <demosystem/gl/program.h>
 #include <demosystem/gl/renderTarget.h>
-#include <demosystem/log/log.h>
 #include <demosystem/platform/clock.h>
 #include <demosystem/platform/events.h>
 #include <demosystem/platform/sound.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <type_traits>
 
 using namespace demosystem;
