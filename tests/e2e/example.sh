@@ -67,19 +67,13 @@ window=$(demo_window) || exit 1
 demo_key "$window" Escape
 demo_wait
 expect_eq "$demo_exit" 0 "the example's exit code after Escape"
-# The shader example: a core profile whose --dev has a debug context, and no message from it.
-cd ../lantern
-demo_start "$work_dir/lantern-find-package/lantern" --windowed --dev
-window=$(demo_window) || exit 1
-demo_key "$window" Escape
-demo_wait
-expect_eq "$demo_exit" 0 "the shader example's exit code after Escape"
 
-# In --dev a saved shader is compiled again before the next frame: a broken save says its file
-# and line and the demo plays on with the last good program; the mended file compiles again.
-# Run from a copy of data/, which the test changes. (Its console is a file, written at the end.)
+# The shader example in --dev, on its debug context: a saved shader is compiled again before the
+# next frame; a broken save says its file and line and the demo plays on with the last good
+# program; the mended file compiles again. Run from a copy of data/, which the test changes (its
+# console is a file, written at the end).
 copy=$work_dir/lantern-copy
-mkdir -p "$copy" && cp -r data "$copy/" && cd "$copy"
+mkdir -p "$copy" && cp -r ../lantern/data "$copy/" && cd "$copy"
 "$work_dir/lantern-find-package/lantern" --windowed --dev >"$work_dir/stdout" 2>"$work_dir/stderr" </dev/null &
 demo_pid=$!
 window=$(demo_window) || exit 1
