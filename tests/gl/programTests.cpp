@@ -145,6 +145,28 @@ TEST_F(CoreProfile, AChainsFirstFrameReadsTheTargetsItsEarlierPassesMake)
     EXPECT_EQ(int(rgba[1]), 255) << "the green the first pass drew";
 }
 
+// A program of a later context (a test's, a tool's) draws its passes as the first one did: nothing
+// of the earlier context's is taken for its own.
+TEST_F(CoreProfile, PassesDrawInALaterContextToo)
+{
+    const std::string path = folder.write("green.frag", goodFragment);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "the first context" : "a later one");
+        if (round == 1) {
+            context.reset();
+            context = std::make_unique<GLTestContext>(frameWidth, frameHeight);
+            const ContextRequest request = coreProfile(3, 3);
+            ASSERT_TRUE(context->ready() && request.prepare(request));
+        }
+        Program green;
+        ASSERT_TRUE(green.load(nullptr, path.c_str()));
+        drawPass({&green, {}, nullptr}, 0);
+        unsigned char rgba[4] = {};
+        glReadPixels(1, 1, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        EXPECT_EQ(int(rgba[1]), 255);
+    }
+}
+
 // The debug context of --dev: the driver's messages are console lines, an error among them.
 TEST(DebugContext, TheDriversMessagesAreConsoleLines)
 {
