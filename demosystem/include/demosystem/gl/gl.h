@@ -1,8 +1,8 @@
 #pragma once
 // OpenGL for productions with shaders: every function of OpenGL 3.3 (and the compatibility
-// profile's), called by its usual name on Linux, on Windows and in the browser alike, through the
-// loader that glad generates at build time; the context a production asks for; and the frame it
-// draws into.
+// profile's), called by its usual name on Linux and on Windows alike (and in the browser once it
+// has a backend: glad makes its GLES 3 loader the same way), through the loader that glad
+// generates at build time; the context a production asks for; and the frame it draws into.
 //
 // The framework loads the functions before the start-up of a production whose record asks for
 // `coreProfile()` (or `compatibilityProfile()`). Include this header instead of <GL/gl.h>; either
