@@ -1,12 +1,14 @@
-// The letterboxed copy of the finished frame into the window; see presentation.h.
+// The finished frame and its letterboxed copy into the window; see presentation.h.
 //
 // The copy goes into the window as the X server or the compositor has it at that moment: whatever
-// a window manager made of the fullscreen request, a resize or a HiDPI output.
+// a window manager made of the fullscreen request, a resize or a HiDPI output. It reads the frame
+// buffer itself, whatever the production left bound.
 
 #include "platform/sdl/presentation.h"
 
 #include <algorithm>
 
+#include "demosystem/log/log.h"
 #include "platform/sdl/desktop.h"
 #include "platform/sdl/sdlWindow.h"
 
@@ -15,6 +17,7 @@ namespace {
 
 struct Presentation {
     PresentedHook presentedHook = nullptr;
+    bool warnedOfSmallWindow = false;
 };
 
 Presentation& presentation()
@@ -23,19 +26,12 @@ Presentation& presentation()
     return state;
 }
 
-// The size of the window's drawable now: the system's, where it knows better than SDL (X11).
-// Elsewhere (Wayland) the client sizes the drawable itself, in pixels of the output, which SDL
-// reports.
-void drawableSize(SDL_Window* window, int& width, int& height)
-{
-    if (!desktop::shownSize(window, width, height)) SDL_GL_GetDrawableSize(window, &width, &height);
-}
-
 // Copies the finished frame to a window of that size: scaled to fit, aspect kept, centred.
 void copyLetterboxed(const GLContext& context, int windowWidth, int windowHeight)
 {
     auto& gl = frameBufferCalls();
     const DrawSurface& surface = *context.surface;
+    gl.bindFramebuffer(GL_READ_FRAMEBUFFER, context.frame.frameBuffer);
     const double scale = std::min(double(windowWidth) / surface.width, double(windowHeight) / surface.height);
     const int width = static_cast<int>(surface.width * scale + 0.5);
     const int height = static_cast<int>(surface.height * scale + 0.5);
@@ -55,16 +51,53 @@ void copyLetterboxed(const GLContext& context, int windowWidth, int windowHeight
 
 }  // namespace
 
-void presentFrame(const GLContext& context)
+// The size of the window's drawable: the system's, where it knows better than SDL (X11).
+// Elsewhere (Wayland) the client sizes the drawable itself, in pixels of the output, which SDL
+// reports.
+ShownWindow shownWindow(const GLContext& context)
 {
-    int windowWidth = 0, windowHeight = 0;
-    drawableSize(context.surface->window->sdlWindow, windowWidth, windowHeight);
+    ShownWindow shown;
+    SDL_Window* window = context.surface->window->sdlWindow;
+    if (!desktop::shownSize(window, shown.width, shown.height))
+        SDL_GL_GetDrawableSize(window, &shown.width, &shown.height);
+    return shown;
+}
+
+// A production that ends its last pass as desktop tutorials do, with frame buffer 0 bound, has
+// drawn into the window's lower-left corner: that picture is the frame, taken into the frame
+// buffer so that capture and presentation read the same one in a window and fullscreen alike.
+void finishFrame(const GLContext& context, const ShownWindow& window)
+{
+    if (!context.frame) return;
+    auto& gl = frameBufferCalls();
+    GLint drawn = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawn);
+    if (drawn == 0) {
+        const DrawSurface& surface = *context.surface;
+        if ((window.width < int(surface.width) || window.height < int(surface.height)) &&
+            !presentation().warnedOfSmallWindow) {
+            presentation().warnedOfSmallWindow = true;
+            logLine("platform",
+                    "the frame was drawn into the window (frame buffer 0), which is smaller than the frame's "
+                    "%ux%u: bind the frame with demosystem::gl::bindFrame() to draw all of it",
+                    surface.width, surface.height);
+        }
+        gl.bindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        gl.bindFramebuffer(GL_DRAW_FRAMEBUFFER, context.frame.frameBuffer);
+        gl.blitFramebuffer(0, 0, surface.width, surface.height, 0, 0, surface.width, surface.height,
+                           GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    bindOffscreenFrame(context.frame);
+}
+
+void presentFrame(const GLContext& context, const ShownWindow& window)
+{
     // A minimised or unmapped window has nothing to show; the run goes on regardless.
-    if (windowWidth <= 0 || windowHeight <= 0) return;
-    if (context.frame) copyLetterboxed(context, windowWidth, windowHeight);
+    if (window.width <= 0 || window.height <= 0) return;
+    if (context.frame) copyLetterboxed(context, window.width, window.height);
     if (const PresentedHook hook = presentation().presentedHook) {
         if (context.frame) frameBufferCalls().bindFramebuffer(GL_FRAMEBUFFER, 0);
-        hook(windowWidth, windowHeight);
+        hook(window.width, window.height);
         bindOffscreenFrame(context.frame);
     }
 }

@@ -1,6 +1,7 @@
 // The window, its drawing surface and the OpenGL context on SDL2.
 //
-// The context is a compatibility context, so OpenGL 1.1 calls work. Frames are drawn into an
+// The context is a compatibility context, so OpenGL 1.1 calls work, unless the production asks
+// for a core profile (requestContext). Frames are drawn into an
 // off-screen frame buffer (offscreenFrame.h) of the requested size, times the render scale
 // (renderScale.h), and format, made with the context and gone with it; the swap presents it in the
 // window (presentation.h). Without frame buffer objects (a very old driver) frames are drawn
@@ -25,6 +26,7 @@ namespace {
 
 struct WindowBackend {
     WindowProc windowProc = nullptr;
+    ContextAttributes requestedContext;
     bool cursorVisible = true;
     Window window;
     DrawSurface surface;
@@ -106,7 +108,14 @@ void showCursor(bool visible)
 Window* createWindow(const char* title, unsigned width, unsigned height, bool fullscreen)
 {
     if (takeFailure(seam::Step::CreateWindow)) return nullptr;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    const ContextAttributes& wanted = backend().requestedContext;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        wanted.core ? SDL_GL_CONTEXT_PROFILE_CORE : SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    if (wanted.majorVersion) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, wanted.majorVersion);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, wanted.minorVersion);
+    }
+    if (wanted.debug) SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_DEBUG_FLAG);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);  // used only when frames go straight to the window
     // Windowed, the viewer (or a tiling window manager) may resize it: the picture follows.
@@ -200,9 +209,31 @@ void deleteContext(GLContext* context)
 
 void swapBuffers(DrawSurface* surface)
 {
+    const GLContext& context = backend().context;
+    const ShownWindow window = shownWindow(context);
+    finishFrame(context, window);
     if (const auto& hook = hooks().frameHook) hook(surface->width, surface->height);
-    presentFrame(backend().context);
+    presentFrame(context, window);
     SDL_GL_SwapWindow(surface->window->sdlWindow);
+}
+
+void requestContext(const ContextAttributes& attributes) { backend().requestedContext = attributes; }
+
+bool coreContext() { return backend().context.sdlContext && backend().requestedContext.core; }
+
+void* openGLFunction(const char* name) { return SDL_GL_GetProcAddress(name); }
+
+// Without an off-screen frame buffer the frame is the window's own, frame buffer 0.
+void bindFrame()
+{
+    if (!backend().context.sdlContext) return;
+    if (const auto bind = frameBufferCalls().bindFramebuffer) bind(GL_FRAMEBUFFER, backend().context.frame.frameBuffer);
+}
+
+void frameSize(unsigned& width, unsigned& height)
+{
+    width = backend().surface.width;
+    height = backend().surface.height;
 }
 
 }  // namespace demosystem::platform
