@@ -123,7 +123,7 @@ protected:
         const ContextRequest request = coreProfile();
         ASSERT_TRUE(request.prepare(request));
         platform::showWindow(window);
-        platform::seam::onFrameFinished(captureFrame);
+        platform::onFrameFinished(captureFrame);
         takeWaitingMessages();
     }
 
