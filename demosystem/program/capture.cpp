@@ -89,6 +89,14 @@ std::string folderOfFile(const std::string& path)
     return folder.empty() ? "." : folder;
 }
 
+// What it writes, named from the folder it was started in, before it moves to its data's.
+void anchorOutputPaths(Options& options)
+{
+    for (std::string* path : {&options.framesFolder, &options.videoPath})
+        if (!path->empty()) *path = std::filesystem::absolute(*path).string();
+    if (options.at.size() == 2) options.at[1] = std::filesystem::absolute(options.at[1]).string();
+}
+
 std::pair<unsigned, unsigned> parseSize(const std::string& text)
 {
     unsigned width = 0, height = 0;
@@ -237,8 +245,8 @@ Options parseOptions(const Production& production, int argc, char** argv)
     char description[1024];
     std::snprintf(description, sizeof description,
                   "Runs the demo's production on an exact clock and writes what its frames show: as PNG files\n"
-                  "(--frames), one picture (--at) or a video (--video), one of the three. Run it from the folder\n"
-                  "that holds data/, like the demo.\n\n"
+                  "(--frames), one picture (--at) or a video (--video), one of the three. Like the demo, it reads\n"
+                  "data/ from the current folder, or else from its own.\n\n"
                   "Examples:\n"
                   "  %s --video demo.mp4                   the whole production with its soundtrack\n"
                   "  %s --frames shots --from 2 --to 3     frames 2 s to 3 s as PNG files\n"
@@ -353,6 +361,10 @@ int runCapture(const Production& production, int argc, char** argv)
     capture.production = &production;
     toolName = std::string(production.programName) + "-capture";
     capture.options = parseOptions(production, argc, argv);
+    if (!dataFolderHere()) {
+        anchorOutputPaths(capture.options);
+        enterDataFolder();
+    }
     if (!dataFolderHere())
         failWith("there is no data/ folder here: run it from the folder that holds data/, as the demo");
     // The loader reports a missing picture on the console among its own lines; a capture is

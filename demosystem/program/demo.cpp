@@ -1,7 +1,7 @@
 // The demo: reads the command line, puts the demo system together with the production and runs
 // it. With no options it runs exactly as the demo system's defaults say; the data files are read
-// from the current directory. `--dev` switches on the developer mode
-// (demosystem/transport/developerMode.h).
+// from data/ in the current directory, or else beside the executable. `--dev` switches on the
+// developer mode (demosystem/transport/developerMode.h).
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,7 +17,7 @@ namespace {
 // first, then run as always.
 void warnWithoutData(const Production& production)
 {
-    if (dataFolderHere()) return;
+    if (enterDataFolder()) return;
     std::fprintf(stderr,
                  "%s: there is no data/ folder here, so the pictures and the soundtrack will be missing; "
                  "run it from the folder that holds data/%s\n",

@@ -3,6 +3,9 @@
 #include "demosystem/program/program.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
 
 #include "demosystem/image/imageLoader.h"
 #include "demosystem/object3d/object3d.h"
@@ -23,4 +26,20 @@ bool dataFolderHere()
 {
     struct stat info;
     return stat("data", &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool enterDataFolder()
+{
+    if (dataFolderHere()) return true;
+#ifndef _WIN32
+    char program[4096];
+    const ssize_t length = readlink("/proc/self/exe", program, sizeof program);
+    if (length <= 0 || length == sizeof program) return false;
+    const std::string path(program, static_cast<std::size_t>(length));
+    const std::string folder = path.substr(0, path.rfind('/') + 1);
+    struct stat info;
+    if (stat((folder + "data").c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return false;
+    if (chdir(folder.c_str()) != 0) return false;
+#endif
+    return dataFolderHere();
 }

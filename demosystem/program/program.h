@@ -1,7 +1,8 @@
 #pragma once
 // A production's programs, put together by the demo system: `runDemo` is the whole of a demo's
 // main (its command line, the developer mode with --dev), `runCapture` the whole of a capture
-// tool's (demo-capture). Both read the data files from the current directory.
+// tool's (demo-capture). Both read the data files from data/ in the current directory, or else
+// beside their executable (enterDataFolder).
 
 #include <cstdint>
 
@@ -25,6 +26,13 @@ DemoSystem& assembleProgram(const Production& production, const ProgramOptions& 
 // Whether the current directory holds the data/ folder, which the demo and the capture tool both
 // need and say so when it is missing.
 bool dataFolderHere();
+
+// Where the current directory has no data/ but the folder of the program's executable has,
+// moves there: a program started from a menu, from the folder above or as a command of a
+// package finds its data as when started beside it. Paths the caller was given relative to the
+// starting folder must be made absolute before. Whether the current directory holds data/ after.
+// (Linux only for now; elsewhere it stays where it is.)
+bool enterDataFolder();
 
 // The demo: reads the command line, puts the demo system together with the production and runs
 // it; the result is the exit code. `showSetupDialog`: the dialog is shown even without --setup.
