@@ -4,6 +4,9 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include <string>
 
@@ -31,7 +34,17 @@ bool dataFolderHere()
 bool enterDataFolder()
 {
     if (dataFolderHere()) return true;
-#ifndef _WIN32
+#ifdef _WIN32
+    // In the system's own characters: the folder's name may hold any.
+    std::wstring path(32768, L'\0');  // the longest path Windows has
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()));
+    if (length == 0 || length == path.size()) return false;
+    path.resize(length);
+    const std::wstring folder = path.substr(0, path.find_last_of(L"\\/") + 1);
+    const DWORD data = GetFileAttributesW((folder + L"data").c_str());
+    if (data == INVALID_FILE_ATTRIBUTES || !(data & FILE_ATTRIBUTE_DIRECTORY)) return false;
+    if (!SetCurrentDirectoryW(folder.c_str())) return false;
+#else
     char program[4096];
     const ssize_t length = readlink("/proc/self/exe", program, sizeof program);
     if (length <= 0 || length == sizeof program) return false;

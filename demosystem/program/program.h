@@ -31,7 +31,6 @@ bool dataFolderHere();
 // moves there: a program started from a menu, from the folder above or as a command of a
 // package finds its data as when started beside it. Paths the caller was given relative to the
 // starting folder must be made absolute before. Whether the current directory holds data/ after.
-// (Linux only for now; elsewhere it stays where it is.)
 bool enterDataFolder();
 
 // The demo: reads the command line, puts the demo system together with the production and runs
