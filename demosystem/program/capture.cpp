@@ -65,6 +65,15 @@ struct Stretch {
 // The tool's name: the demo's with "-capture" (demo-capture for the demo `demo`).
 std::string toolName = "demo-capture";
 
+// What a video needs, as each system gets it.
+#ifdef _WIN32
+constexpr char ffmpegNeeded[] = "needs ffmpeg.exe on the PATH";
+constexpr char ffmpegMissing[] = "videos need ffmpeg.exe, and there is none on the PATH";
+#else
+constexpr char ffmpegNeeded[] = "needs the ffmpeg program";
+constexpr char ffmpegMissing[] = "the ffmpeg program is not installed (on Debian or Ubuntu: sudo apt-get install ffmpeg)";
+#endif
+
 [[noreturn]] void failWith(const std::string& message)
 {
     std::fprintf(stderr, "%s: %s\n", toolName.c_str(), message.c_str());
@@ -262,7 +271,7 @@ Options parseOptions(const Production& production, int argc, char** argv)
                                   "write every frame as DIR/frame-NNNNNN.png (NNNNNN: the frame number)")
                        ->type_name("DIR");
     auto* video = app.add_option("--video", options.videoPath,
-                                 "write an MP4 video with the soundtrack (needs the ffmpeg program)")
+                                 std::string("write an MP4 video with the soundtrack (") + ffmpegNeeded + ")")
                       ->type_name("FILE.mp4");
     auto* at = app.add_option("--at", options.at, "write the one frame at SECONDS into FILE.png")
                    ->expected(2)
@@ -340,7 +349,7 @@ void prepareOutput(Capture& c)
         if (!folderWritable(folderOfFile(c.atPath))) failWith("cannot write into the folder of " + c.atPath);
     } else {
         if (!VideoEncoder::ffmpegAvailable())
-            failWith("the ffmpeg program is not installed (on Debian or Ubuntu: sudo apt-get install ffmpeg)");
+            failWith(ffmpegMissing);
         if (!folderWritable(folderOfFile(options.videoPath)))
             failWith("cannot write into the folder of " + options.videoPath);
         const char* soundtrackPath = c.production->soundtrackPath;

@@ -100,6 +100,11 @@ flock "$apt_lock"
 (cd "$work" && apt-get "${aptOptions[@]}" source -qq "${sources[@]}" >/dev/null)
 flock -u "$apt_lock"
 
+# The same sources give the same DLLs wherever they are built: no build folder in them ("." for
+# the sources' folder) and no time of building (the PE time stamp of SOURCE_DATE_EPOCH, 0).
+export SOURCE_DATE_EPOCH=0
+prefixMap="-ffile-prefix-map=$work=."
+
 # Each library: configure against the prefix being filled, build and install into it.
 crossBuild() {
   local source=$1
@@ -109,7 +114,8 @@ crossBuild() {
   echo "  $(basename "$folder")"
   cmake -S "$folder" -B "$folder/build-windows" -G "Unix Makefiles" --log-level=WARNING \
     -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DWINDOWS_DEPENDENCIES="$prefix.partial" \
-    -DCMAKE_INSTALL_PREFIX="$prefix.partial" -DCMAKE_BUILD_TYPE=Release "$@" >"$folder/configure.log"
+    -DCMAKE_INSTALL_PREFIX="$prefix.partial" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_C_FLAGS="$prefixMap" -DCMAKE_CXX_FLAGS="$prefixMap" "$@" >"$folder/configure.log"
   cmake --build "$folder/build-windows" -j "$jobs" >"$folder/build.log"
   cmake --install "$folder/build-windows" >"$folder/install.log"
 }
@@ -134,7 +140,8 @@ crossBuild libvorbis -DBUILD_SHARED_LIBS=OFF
 folder=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name "libmodplug-[0-9]*" | head -1)
 echo "  $(basename "$folder")"
 (cd "$folder" && ./configure --host=x86_64-w64-mingw32 --prefix="$prefix.partial" --enable-static --disable-shared \
-  CC=x86_64-w64-mingw32-gcc-posix CXX=x86_64-w64-mingw32-g++-posix >configure.log &&
+  CC=x86_64-w64-mingw32-gcc-posix CXX=x86_64-w64-mingw32-g++-posix CFLAGS="-O2 $prefixMap" CXXFLAGS="-O2 $prefixMap" \
+  >configure.log &&
   make -j "$jobs" >build.log && make install >install.log)
 soundSeconds=$(($(date +%s) - soundStarted))
 # libmodplug is C++: its runtime (and winpthread beneath it) is linked into the DLL too (-static),
