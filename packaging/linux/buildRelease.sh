@@ -19,6 +19,7 @@
 # needs stops the build. The same sources give the same archive: the build folder is named "."
 # in the programs, and every file has the time of SOURCE_DATE_EPOCH, owner 0 and a fixed order.
 set -euo pipefail
+jobs=$(( $(nproc) < 8 ? $(nproc) : 8 ))  # a shared machine
 bundled="libSDL2-2.0.so.0 libSDL2_mixer-2.0.so.0 libjpeg.so.62 libGLU.so.1 libpng16.so.16 libwayland-client.so.0"
 system="libc.so.6 libm.so.6 libdl.so.2 libpthread.so.0 librt.so.1 ld-linux-x86-64.so.2
   libGL.so.1 libEGL.so.1 libX11.so.6 libffi.so.7
@@ -26,7 +27,7 @@ system="libc.so.6 libm.so.6 libdl.so.2 libpthread.so.0 librt.so.1 ld-linux-x86-6
   libstdc++.so.6 libgcc_s.so.1"
 . /src/packaging/production.sh
 read_production "$1"
-: "${SOURCE_DATE_EPOCH:?the archive's time stamp}"
+: "${SOURCE_DATE_EPOCH:?the time stamp of the archive}"
 
 release_flags=(-DCMAKE_BUILD_TYPE=Release -DOpenGL_GL_PREFERENCE=LEGACY
   -DCMAKE_C_FLAGS=-ffile-prefix-map=/src=. -DCMAKE_CXX_FLAGS=-ffile-prefix-map=/src=.
@@ -36,16 +37,16 @@ release_flags=(-DCMAKE_BUILD_TYPE=Release -DOpenGL_GL_PREFERENCE=LEGACY
 build=/src/build-release
 cmake -S /src -B $build -DDEMO_TESTS=OFF -DDEMO_BENCH=OFF -DCMAKE_PREFIX_PATH=/opt/bookworm "${release_flags[@]}" >/dev/null
 if [ "$project" = /src ]; then
-  cmake --build $build -j "$(nproc)" --target "$demo" "$capture" demosystem_gtk_dialog
+  cmake --build $build -j "$jobs" --target "$demo" "$capture" demosystem_gtk_dialog
   programs=$build
 else
   # A production of its own is built against the installed framework.
-  cmake --build $build -j "$(nproc)"
+  cmake --build $build -j "$jobs"
   rm -rf $build/framework
   cmake --install $build --component demosystem --prefix $build/framework >/dev/null
   programs=$build-$name
   cmake -S "$project" -B "$programs" -DCMAKE_PREFIX_PATH="/opt/bookworm;$build/framework" "${release_flags[@]}" >/dev/null
-  cmake --build "$programs" -j "$(nproc)"
+  cmake --build "$programs" -j "$jobs"
 fi
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$programs/CMakeCache.txt")
 [ -n "$version" ] || { echo "$project gives its project no VERSION" >&2; exit 1; }
