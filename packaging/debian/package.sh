@@ -184,4 +184,4 @@ package libdemosystem-dev "$framework_version" "$arch" libdevel "small OpenGL de
 This package holds its headers, static libraries, CMake package
 (find_package(DemoSystem)), pkg-config file (demosystem) and the reference
 of its headers." "$root/LICENSE" \
-  "Depends: demosystem-dialog (= $framework_version), libsdl2-dev, libsdl2-mixer-dev, libcli11-dev, libgl-dev, libjpeg-dev, libpng-dev, libx11-dev, libwayland-dev, pkg-config"
+  "Depends: demosystem-dialog (= $framework_version), libsdl2-dev, libsdl2-mixer-dev, libcli11-dev, libgl-dev, libglu1-mesa-dev | libglu-dev, libjpeg-dev, libpng-dev, libx11-dev"

@@ -61,7 +61,7 @@ expect_same_picture "$layer/root/home/player/turned.png" examples/turntable/gold
 
 export SDL_AUDIODRIVER=dummy
 demo_start in_package_root --player kelvador --windowed
-window=$(demo_window) || exit 1
+window=$(window_named '^\(demo\) -- ') || exit 1
 demo_key "$window" Escape
 demo_wait
 expect_eq "$demo_exit" 0 "the installed demo's exit code after Escape"

@@ -47,3 +47,16 @@ expect_same_picture() {
     "$build_dir/tests/compare_pictures" "$1" "$2" "$work_dir/difference.png" >"$work_dir/compared" ||
         fail "${1##*/} is not ${2#$PWD/}: $(cat "$work_dir/compared")"
 }
+
+# window_named PATTERN : the id of the shown window whose name matches, once there is one (a
+# program in a root is not the process that demo_start started, so its pid does not find it).
+window_named() {
+    local id
+    for _ in $(seq $((patience * 10))); do
+        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1)
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        kill -0 "$demo_pid" 2>/dev/null || fail "the program ended before its window $1 was shown"
+        sleep 0.1
+    done
+    fail "no window $1 within $patience s"
+}

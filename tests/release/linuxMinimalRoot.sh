@@ -41,18 +41,6 @@ chmod +x "$capture_build/demo-capture"
 DEMO_BUILD_DIR=$capture_build "$build_dir/tests/golden_frame_tests" --gtest_filter='GoldenFrames.*' \
     >"$work_dir/stdout" 2>&1 || fail "the release's demo-capture does not draw the golden moments"
 
-# window_named PATTERN : the id of the shown window whose name matches, once there is one.
-window_named() {
-    local id
-    for _ in $(seq $((patience * 10))); do
-        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1)
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        kill -0 "$demo_pid" 2>/dev/null || fail "the program ended before its window $1 was shown"
-        sleep 0.1
-    done
-    fail "no window $1 within $patience s"
-}
-
 export SDL_AUDIODRIVER=dummy
 demo_start in_archive_root /opt/kelvador/kelvador
 window=$(window_named '^\(demo\) -- ') || exit 1
