@@ -8,25 +8,28 @@
 # What goes into lib/ beside the programs, and what does not:
 #  - bundled: SDL2 and SDL2_mixer (no desktop installs them; ours are newer than Debian 11's,
 #    and SDL_mixer's decoders are built into it), libjpeg (Debian calls it libjpeg.so.62, Ubuntu
-#    and Fedora libjpeg.so.8), GLU (not installed with Mesa by default), and libpng and the
-#    Wayland client library, which a desktop without GTK or without Wayland may lack;
+#    and Fedora libjpeg.so.8), GLU (not installed with Mesa by default) and libpng (which a
+#    desktop without GTK may lack; its name is the same everywhere, and so is its interface);
 #  - left to the system, which every desktop has and whose own copy must be used: glibc, libGL
 #    and libEGL (the user's driver; not GLVND's libOpenGL, which Ubuntu does not install), the
-#    X11 client library, ALSA and PulseAudio (opened by SDL at run time), GTK 3 for the setup
-#    dialog, and zlib and libffi (in every system's base; the Wayland library needs libffi).
+#    X11 client library, the Wayland client library, ALSA and PulseAudio (the last three opened
+#    at run time, by SDL and by the programs, only when there: a copy of our own would shadow
+#    the system's newer one, which its toolkits need), GTK 3 for the setup dialog, and zlib (in
+#    every system's base).
 # libstdc++ and libgcc are linked into the programs (GLU, written in C++, takes the system's).
 # Each program and library needs glibc 2.31 at most, as built here. Any other library a program
 # needs stops the build. The same sources give the same archive: the build folder is named "."
 # in the programs, and every file has the time of SOURCE_DATE_EPOCH, owner 0 and a fixed order.
 set -euo pipefail
-bundled="libSDL2-2.0.so.0 libSDL2_mixer-2.0.so.0 libjpeg.so.62 libGLU.so.1 libpng16.so.16 libwayland-client.so.0"
+jobs=$(( $(nproc) < 8 ? $(nproc) : 8 ))  # a shared machine
+bundled="libSDL2-2.0.so.0 libSDL2_mixer-2.0.so.0 libjpeg.so.62 libGLU.so.1 libpng16.so.16"
 system="libc.so.6 libm.so.6 libdl.so.2 libpthread.so.0 librt.so.1 ld-linux-x86-64.so.2
-  libGL.so.1 libEGL.so.1 libX11.so.6 libffi.so.7
+  libGL.so.1 libEGL.so.1 libX11.so.6
   libgtk-3.so.0 libgdk-3.so.0 libgdk_pixbuf-2.0.so.0 libgobject-2.0.so.0 libglib-2.0.so.0 libgio-2.0.so.0 libz.so.1
   libstdc++.so.6 libgcc_s.so.1"
 . /src/packaging/production.sh
 read_production "$1"
-: "${SOURCE_DATE_EPOCH:?the archive's time stamp}"
+: "${SOURCE_DATE_EPOCH:?the time stamp of the archive}"
 
 release_flags=(-DCMAKE_BUILD_TYPE=Release -DOpenGL_GL_PREFERENCE=LEGACY
   -DCMAKE_C_FLAGS=-ffile-prefix-map=/src=. -DCMAKE_CXX_FLAGS=-ffile-prefix-map=/src=.
@@ -36,16 +39,16 @@ release_flags=(-DCMAKE_BUILD_TYPE=Release -DOpenGL_GL_PREFERENCE=LEGACY
 build=/src/build-release
 cmake -S /src -B $build -DDEMO_TESTS=OFF -DDEMO_BENCH=OFF -DCMAKE_PREFIX_PATH=/opt/bookworm "${release_flags[@]}" >/dev/null
 if [ "$project" = /src ]; then
-  cmake --build $build -j "$(nproc)" --target "$demo" "$capture" demosystem_gtk_dialog
+  cmake --build $build -j "$jobs" --target "$demo" "$capture" demosystem_gtk_dialog
   programs=$build
 else
   # A production of its own is built against the installed framework.
-  cmake --build $build -j "$(nproc)"
+  cmake --build $build -j "$jobs"
   rm -rf $build/framework
   cmake --install $build --component demosystem --prefix $build/framework >/dev/null
   programs=$build-$name
   cmake -S "$project" -B "$programs" -DCMAKE_PREFIX_PATH="/opt/bookworm;$build/framework" "${release_flags[@]}" >/dev/null
-  cmake --build "$programs" -j "$(nproc)"
+  cmake --build "$programs" -j "$jobs"
 fi
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$programs/CMakeCache.txt")
 [ -n "$version" ] || { echo "$project gives its project no VERSION" >&2; exit 1; }
@@ -95,7 +98,6 @@ cp /opt/bookworm/share/licenses/*.txt $folder/lib/licenses/
 cp /usr/share/doc/libjpeg62-turbo/copyright $folder/lib/licenses/libjpeg.txt
 cp /usr/share/doc/libglu1-mesa/copyright $folder/lib/licenses/GLU.txt
 cp /usr/share/doc/libpng16-16/copyright $folder/lib/licenses/libpng.txt
-cp /usr/share/doc/libwayland-client0/copyright $folder/lib/licenses/wayland.txt
 
 mkdir -p /src/dist
 archive=/src/dist/$name-$version-linux-x86_64.tar.gz

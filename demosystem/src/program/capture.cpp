@@ -372,7 +372,8 @@ int runCapture(const Production& production, int argc, char** argv)
     capture.production = &production;
     toolName = std::string(production.programName) + "-capture";
     capture.options = parseOptions(production, argc, argv);
-    if (!dataFolderHere()) {
+    // Away from its data it works in the data's folder, and writes where it was asked to.
+    if (const bool startedBesideData = dataFolderHere(); !startedBesideData) {
         anchorOutputPaths(capture.options);
         enterDataFolder();
     }
