@@ -1,7 +1,8 @@
 # TURNTABLE's Windows folder, as scripts/release made it from the example's own project built
 # against the installed framework, under Wine and started from the folder above: its capture
 # tool's moments match the example's references (examples/turntable/golden/) as on Linux, the
-# programs name themselves, and the demo plays fullscreen to its end by itself with exit code 0,
+# programs name themselves, the capture tool's help and messages say what holds on Windows, and
+# the demo plays fullscreen to its end by itself with exit code 0,
 # its picture moving until it leaves the screen at once.
 . "$(dirname "$0")/../e2e/lib.sh"
 wine_run=$(cd "$(dirname "$0")" && pwd)/wine.sh
@@ -27,6 +28,13 @@ while read -r name frame; do
 done <<<"$moments"
 expect_eq "$(bash "$wine_run" 'turntable\turntable.exe' --version | tr -d '\r')" \
     "turntable (TURNTABLE) 1.0 on the Brisane demosystem v0.1.5" "--version"
+# The capture tool says what holds on Windows: a video needs ffmpeg.exe, which the folder lacks.
+help=$(bash "$wine_run" 'turntable\turntable-capture.exe' --help)
+[[ $help == *"needs ffmpeg.exe on the PATH"* && $help != *apt-get* ]] || fail "the capture tool's help: $help"
+bash "$wine_run" 'turntable\turntable-capture.exe' --video "$work_dir/turn.mp4" >"$work_dir/stdout" 2>"$work_dir/stderr" &&
+    fail "a video was made without ffmpeg.exe"
+expect_output stderr "videos need ffmpeg.exe, and there is none on the PATH"
+expect_no_output stderr "apt-get"
 
 demo_start bash "$wine_run" 'turntable\turntable.exe'
 window=$(demo_window) || exit 1
