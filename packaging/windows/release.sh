@@ -22,9 +22,19 @@ readme=$production/release/README-windows.txt
 
 dependencies=$("$here/dependencies.sh" | tee /dev/stderr | tail -1)
 
+build=$root/build-windows
+# A build folder first configured against other libraries (an older prefix) starts afresh: CMake
+# keeps the paths of the libraries it found there. Each folder notes which it was made with.
+forgetOtherLibraries() {
+  [ "$(cat "$1/libraries.txt" 2>/dev/null)" = "$2" ] && return 0
+  rm -rf "$1"
+  mkdir -p "$1"
+  echo "$2" >"$1/libraries.txt"
+}
+forgetOtherLibraries "$build" "$dependencies"
+
 # The header-only libraries (CLI11, stb_image) are the same on every system: a copy of their headers
 # (and CLI11's package file), so that the host's /usr/include never reaches the cross-compiler.
-build=$root/build-windows
 headers=$build/headers
 rm -rf "$headers"
 mkdir -p "$headers/include" "$headers/share/cmake"
@@ -40,7 +50,6 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$build" "${cross[@]}" $(prefixMap "$root") -DWINDOWS_DEPENDENCIES="$dependencies" \
     -DDEMO_TESTS=OFF -DDEMO_BENCH=OFF >/dev/null
 fi
-cmake "$build" -DWINDOWS_DEPENDENCIES="$dependencies" >/dev/null
 if [ "$project" = "$root" ]; then
   cmake --build "$build" -j "$(nproc)" --target "$demo" "$capture"
   programs=$build
@@ -49,6 +58,7 @@ else
   rm -rf "$build/framework"
   cmake --install "$build" --component demosystem --prefix "$build/framework" >/dev/null
   programs=$build/production-$name
+  forgetOtherLibraries "$programs" "$dependencies;$build/framework"
   # shellcheck disable=SC2046
   cmake -S "$project" -B "$programs" "${cross[@]}" $(prefixMap "$project") \
     -DWINDOWS_DEPENDENCIES="$dependencies;$build/framework" >/dev/null
