@@ -20,8 +20,8 @@ for ending in Escape alt+F4; do
     pressed=$(date +%s.%N)
     demo_key "$window" "$ending"
     read -r dark _ < <(/usr/bin/python3 "$screen_clears" 10) || fail "the window stayed after $ending"
-    # At once: Wine alone takes 2 s to take a window that covers the screen away (see
-    # leaveScreen.h), the Linux build 0.05 s.
+    # At once, as the Linux build's 0.05 s: Wine with no window manager takes 2 s to hide a
+    # window that covers the screen (demosystem/src/platform/sdl/leaveScreen.h).
     gone=$(awk -v a="$pressed" -v b="$dark" 'BEGIN { printf "%.2f", b - a }')
     awk -v s="$gone" 'BEGIN { exit !(s < 1) }' || fail "the picture stayed $gone s after $ending"
     demo_wait

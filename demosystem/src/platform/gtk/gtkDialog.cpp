@@ -212,9 +212,9 @@ bool overflowsItsRectangle(GtkWidget* widget)
     return (width >= 0 && minimumWidth > width) || (height >= 0 && minimumHeight > height);
 }
 
-// The rectangles were made for the template's narrow font; with a wider one (DejaVu Sans, all a
-// minimal Debian desktop has for "Sans", has no condensed face) "Fullscreen" would run into
-// "Sound". The text of every label is made smaller alike until every control fits its rectangle.
+// The rectangles were made for the template's narrow font. With a wider one "Fullscreen" would
+// run into "Sound": a minimal Debian desktop has DejaVu Sans without its condensed face. So the
+// text of every label is made smaller alike until every control fits its rectangle.
 void fitLabels(Dialog& dialog)
 {
     constexpr double smallestScale = 0.6, step = 0.05;
