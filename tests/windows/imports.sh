@@ -1,5 +1,6 @@
 # Every executable and DLL of the Windows folders (KELVADOR's and TURNTABLE's) imports only from
 # Windows' own DLLs and from DLLs shipped in its folder: nothing to install on a fresh Windows.
+# Each demo holds its resources: the setup dialog's template and the production's icon.
 set -euo pipefail
 unpacked=${DEMO_BUILD_DIR:?DEMO_BUILD_DIR is not set}/windows
 # The system DLLs of a fresh 64-bit Windows 10 that the programs and the libraries may name.
@@ -20,6 +21,12 @@ for entry in "kelvador|kelvador.exe demo-capture.exe" "turntable|turntable.exe t
   done
   for program in ${entry#*|}; do
     [ -f "$folder/$program" ] || { echo "FAIL: no $program in ${entry%%|*}/"; status=1; }
+  done
+  # The demo carries the setup dialog's template and the production's icon for Explorer.
+  demo=${entry#*|}
+  resources=$(x86_64-w64-mingw32-windres -i "$folder/${demo%% *}" -O rc 2>&1)
+  for resource in "101 DIALOGEX" "RT_GROUP_ICON"; do
+    grep -q "$resource" <<<"$resources" || { echo "FAIL: ${demo%% *} has no $resource"; status=1; }
   done
 done
 [ $status = 0 ] && echo "imports: ok"
