@@ -50,7 +50,11 @@ awk -v version="$version" -v libraries="$libraries" \
   '{ gsub(/@VERSION@/, version); if ($0 == "@LIBRARIES@") print libraries; else print }' \
   "$here/README.txt" | sed 's/$/\r/' >"$folder/README.txt"
 
+sed 's/$/\r/' "$root/LICENSE" >"$folder/LICENSE.txt"
+
 mkdir -p "$root/dist"
 rm -f "$root/dist/$name.zip"
-(cd "$stage" && zip -qr -X "$root/dist/$name.zip" kelvador)
+# The same sources give the same zip: its files in name order, each with the last commit's time.
+find "$folder" -exec touch -h -d "@${SOURCE_DATE_EPOCH:-$(git -C "$root" log -1 --format=%ct)}" {} +
+(cd "$stage" && find kelvador | LC_ALL=C sort | TZ=UTC zip -q -X -D -@ "$root/dist/$name.zip")
 echo "$root/dist/$name.zip"
