@@ -18,6 +18,8 @@
 #include <demosystem/platform/events.h>
 #include <demosystem/platform/sound.h>
 
+using namespace demosystem;
+
 namespace {
 
 constexpr float lengthSeconds = 10;
