@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Cross-builds a production for 64-bit Windows and packs dist/NAME-VERSION-windows-x64.zip: one
 # folder NAME/ with NAME.exe (the demo), its capture tool (CAPTURE.exe), the DLLs they need that
-# are not part of Windows, data/, the libraries' licences, LICENSE and README.txt (the production's
-# release/README-windows.txt with its @VERSION@ and @LIBRARIES@ filled in). Installs what it builds
-# with, builds the libraries once into the cache (dependencies.sh) and the demo system into
-# build-windows/. A production with a CMake project of its own (release.conf's `project`) is built
-# against the demo system installed from there into build-windows/framework/, as its makers build
-# it on Linux. The same sources give the same archive: every file has the time of
-# SOURCE_DATE_EPOCH (the last commit's when unset), in a fixed order, and the programs hold no
-# build folder. Prints the archive's path on its last line.
+# are not part of Windows, data/, the libraries' licences, LICENSE.txt (the production's licence)
+# and README.txt (its release/README-windows.txt with @VERSION@ and @LIBRARIES@ filled in).
+# Installs what it builds with, builds the libraries once into the cache (dependencies.sh) and the
+# demo system into build-windows/. A production with a CMake project of its own (release.conf's
+# `project`) is built against the demo system installed from there into build-windows/framework/,
+# as its makers build it on Linux. The same sources give the same archive: every file has the
+# time of SOURCE_DATE_EPOCH (the last commit's when unset), in a fixed order, and the programs
+# hold no build folder. Prints the archive's path on its last line.
 #   packaging/windows/release.sh [PRODUCTION]      (scripts/release windows [PRODUCTION])
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -78,7 +78,6 @@ for dll in "$dependencies"/bin/*.dll; do
   $mingw-strip -o "$folder/$(basename "$dll")" "$dll"
 done
 cp -r "$data" "$folder/data"
-cp "$licence" "$folder/LICENSE"
 cp "$dependencies"/licenses/* "$folder/licenses/"
 
 # The README names the versions inside: the production's and each library's Debian source version,
@@ -91,8 +90,10 @@ awk -v version="$version" -v libraries="$libraries" \
   '{ gsub(/@VERSION@/, version); if ($0 == "@LIBRARIES@") print libraries; else print }' \
   "$readme" | sed 's/$/\r/' >"$folder/README.txt"
 
+sed 's/$/\r/' "$licence" >"$folder/LICENSE.txt"
+
 mkdir -p "$root/dist"
 rm -f "$root/dist/$archive.zip"
 find "$stage" -exec touch --no-dereference --date="@$SOURCE_DATE_EPOCH" {} +
-(cd "$stage" && find "$name" | LC_ALL=C sort | TZ=UTC zip -q -X "$root/dist/$archive.zip" -@)
+(cd "$stage" && find "$name" | LC_ALL=C sort | TZ=UTC zip -q -X -D "$root/dist/$archive.zip" -@)
 echo "$root/dist/$archive.zip"

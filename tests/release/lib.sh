@@ -5,10 +5,12 @@
 . packaging/linux/debianRoot.sh
 set -o pipefail
 
-# release KIND [PRODUCTION] : runs scripts/release; `made` holds the files it wrote (dist/...).
+# release KIND [PRODUCTION] : runs scripts/release; `made` holds the files it wrote (dist/...:
+# those it says it wrote, or the Windows zip, whose path it prints last).
 release() {
     scripts/release "$@" >"$work_dir/stdout" 2>"$work_dir/stderr" || fail "scripts/release $* failed"
     mapfile -t made < <(sed -n 's/^Wrote //p' "$work_dir/stdout")
+    [ "$1" = windows ] && made=("dist/$(tail -n 1 "$work_dir/stdout" | xargs basename)")
     [ ${#made[@]} -gt 0 ] || fail "scripts/release $* says it wrote nothing"
 }
 

@@ -1,6 +1,7 @@
 # The same sources give the same releases: KELVADOR's Linux archive and Debian packages, made
 # again from a copy of the sources in another folder, with new build folders, are byte for byte
 # those that the archive's and the packages' tests made (with the time stamp of the same commit).
+# The Windows zips have their own test (tests/windows/reproducible.sh).
 . "$(dirname "$0")/lib.sh"
 
 sources=$work_dir/sources
