@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Cross-builds the libraries the Windows build links (SDL2, SDL2_mixer, libjpeg-turbo, libpng) and
 # the decoders SDL2_mixer plays OGG Vorbis and tracker modules with (libogg, libvorbis, libmodplug,
-# as Debian's own SDL2_mixer does) from Debian's own source packages, into a prefix kept in the cache and reused until a source version (or
-# this script, or the toolchain file) changes; zlib comes built from Debian's libz-mingw-w64-dev.
+# as Debian's own SDL2_mixer does) from Debian's own source packages, into a prefix kept in the
+# cache and reused until a source version (or this script, or the toolchain file) changes; zlib
+# comes built from Debian's libz-mingw-w64-dev.
 # The sources come through apt with a source list of our own kept in the cache, so apt checks their
 # signatures with the machine's keyring and the machine's apt configuration is left as it is.
 # Installs first what the Windows build is made with (the libraries here, the program in release.sh).
@@ -139,18 +140,21 @@ crossBuild libvorbis -DBUILD_SHARED_LIBS=OFF
 # libmodplug has no CMake build: its own configure, for the same compilers as the toolchain file.
 folder=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name "libmodplug-[0-9]*" | head -1)
 echo "  $(basename "$folder")"
-(cd "$folder" && ./configure --host=x86_64-w64-mingw32 --prefix="$prefix.partial" --enable-static --disable-shared \
-  CC=x86_64-w64-mingw32-gcc-posix CXX=x86_64-w64-mingw32-g++-posix CFLAGS="-O2 $prefixMap" CXXFLAGS="-O2 $prefixMap" \
-  >configure.log &&
+(cd "$folder" && ./configure --host=x86_64-w64-mingw32 --prefix="$prefix.partial" \
+  --enable-static --disable-shared \
+  CC=x86_64-w64-mingw32-gcc-posix CXX=x86_64-w64-mingw32-g++-posix \
+  CFLAGS="-O2 $prefixMap" CXXFLAGS="-O2 $prefixMap" >configure.log &&
   make -j "$jobs" >build.log && make install >install.log)
 soundSeconds=$(($(date +%s) - soundStarted))
 # libmodplug is C++: its runtime (and winpthread beneath it) is linked into the DLL too (-static),
 # which then imports no more than before.
-crossBuild libsdl2-mixer -DCMAKE_SHARED_LINKER_FLAGS=-static -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
+crossBuild libsdl2-mixer -DCMAKE_SHARED_LINKER_FLAGS=-static \
+  -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
   -DSDL2MIXER_MP3=ON -DSDL2MIXER_MP3_DRMP3=ON -DSDL2MIXER_MP3_MPG123=OFF \
   -DSDL2MIXER_VORBIS=VORBISFILE -DSDL2MIXER_VORBIS_VORBISFILE_SHARED=OFF \
   -Dvorbisfile_LINK_LIBRARIES="$prefix.partial/lib/libvorbis.a;$prefix.partial/lib/libogg.a" \
-  -DSDL2MIXER_MOD=ON -DSDL2MIXER_MOD_MODPLUG=ON -DSDL2MIXER_MOD_MODPLUG_SHARED=OFF -DSDL2MIXER_MOD_XMP=OFF \
+  -DSDL2MIXER_MOD=ON -DSDL2MIXER_MOD_MODPLUG=ON -DSDL2MIXER_MOD_MODPLUG_SHARED=OFF \
+  -DSDL2MIXER_MOD_XMP=OFF \
   -Dmodplug_COMPILE_OPTIONS=-DMODPLUG_STATIC -Dmodplug_LINK_LIBRARIES=stdc++ \
   -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MIDI=OFF \
   -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_WAVPACK=OFF -DSDL2MIXER_WAVE=ON

@@ -18,7 +18,10 @@ mingw=x86_64-w64-mingw32
 read_production "${1:-$root/productions/kelvador}"
 SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git -C "$root" log -1 --format=%ct)}
 readme=$production/release/README-windows.txt
-[ -f "$readme" ] || { echo "$production has no release/README-windows.txt, the Windows folder's README" >&2; exit 1; }
+if [ ! -f "$readme" ]; then
+  echo "$production has no release/README-windows.txt, the Windows folder's README" >&2
+  exit 1
+fi
 
 dependencies=$("$here/dependencies.sh" | tee /dev/stderr | tail -1)
 
@@ -43,12 +46,15 @@ cp -a /usr/share/cmake/CLI11 "$headers/share/cmake/"
 
 # Everything a cross build is configured with; the sources' folder is "." in the programs.
 cross=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DCMAKE_BUILD_TYPE=Release
-  -DCLI11_DIR="$headers/share/cmake/CLI11" -DCMAKE_CXX_STANDARD_INCLUDE_DIRECTORIES="$headers/include")
-prefixMap() { echo "-DCMAKE_C_FLAGS=-ffile-prefix-map=$1=. -DCMAKE_CXX_FLAGS=-ffile-prefix-map=$1=."; }
+  -DCLI11_DIR="$headers/share/cmake/CLI11"
+  -DCMAKE_CXX_STANDARD_INCLUDE_DIRECTORIES="$headers/include")
+prefixMap() {
+  echo "-DCMAKE_C_FLAGS=-ffile-prefix-map=$1=. -DCMAKE_CXX_FLAGS=-ffile-prefix-map=$1=."
+}
 if [ ! -f "$build/CMakeCache.txt" ]; then
   # shellcheck disable=SC2046 # the flags are words
-  cmake -S "$root" -B "$build" "${cross[@]}" $(prefixMap "$root") -DWINDOWS_DEPENDENCIES="$dependencies" \
-    -DDEMO_TESTS=OFF -DDEMO_BENCH=OFF >/dev/null
+  cmake -S "$root" -B "$build" "${cross[@]}" $(prefixMap "$root") \
+    -DWINDOWS_DEPENDENCIES="$dependencies" -DDEMO_TESTS=OFF -DDEMO_BENCH=OFF >/dev/null
 fi
 if [ "$project" = "$root" ]; then
   cmake --build "$build" -j "$(nproc)" --target "$demo" "$capture"
