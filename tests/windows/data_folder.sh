@@ -1,10 +1,9 @@
 # Where the Windows programs find data/, under Wine. Started from the folder above (as a command
 # prompt or a launcher starts kelvador\kelvador.exe), both use the data/ beside them: the demo
-# plays with its pictures, and demo-capture.exe writes the
-# picture it is asked for into the folder it was started in. A copy of the programs with no data/
-# beside them nor in the current folder: the demo says so first on standard error, naming its
-# own program, and runs without its pictures until Escape ends it with 0; demo-capture.exe stops
-# with exit code 2.
+# plays with its pictures, and demo-capture.exe writes the picture it is asked for into the folder
+# it was started in. A copy of the programs with no data/ beside them nor in the current folder:
+# the demo says so first on standard error, naming its own program, and runs without its pictures
+# until Escape ends it with 0; demo-capture.exe stops with exit code 2.
 . "$(dirname "$0")/../e2e/lib.sh"
 wine_run=$(cd "$(dirname "$0")" && pwd)/wine.sh
 unpacked=$build_dir/windows
