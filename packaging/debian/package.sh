@@ -63,6 +63,7 @@ strip_program "$stage/demosystem-dialog$dialog/demo-gtk-dialog.so"
 # Debugging sections out of the static libraries, as Debian's own are.
 strip --strip-debug --remove-section=.comment --remove-section=.note --enable-deterministic-archives \
   "$dev/usr/lib/$multiarch"/libdemosystem_*.a
+rm -rf "$build/doxygen"  # pages of headers since gone would stay
 (cd "$root" && sed -e "s#^OUTPUT_DIRECTORY .*#OUTPUT_DIRECTORY = $build/doxygen#" docs/Doxyfile | doxygen -)
 reference=/usr/share/doc/libdemosystem-dev/reference
 mkdir -p "$dev$reference" "$dev/usr/share/doc-base"
