@@ -63,7 +63,11 @@ strip_program "$stage/demosystem-dialog$dialog/demo-gtk-dialog.so"
 # Debugging sections out of the static libraries, as Debian's own are.
 strip --strip-debug --remove-section=.comment --remove-section=.note --enable-deterministic-archives \
   "$dev/usr/lib/$multiarch"/libdemosystem_*.a
-(cd "$root" && sed -e "s#^OUTPUT_DIRECTORY .*#OUTPUT_DIRECTORY = $build/doxygen#" docs/Doxyfile | doxygen -)
+rm -rf "$build/doxygen"  # pages of headers since gone would stay
+# Written into the build folder, every path named from the sources' root (the folder of
+# docs/reference.md too), as later settings of a Doxyfile replace earlier ones.
+(cd "$root" && { cat docs/Doxyfile; echo "OUTPUT_DIRECTORY = $build/doxygen"
+  echo "STRIP_FROM_PATH = demosystem/include ."; } | doxygen -)
 reference=/usr/share/doc/libdemosystem-dev/reference
 mkdir -p "$dev$reference" "$dev/usr/share/doc-base"
 cp -r "$build/doxygen/html/." "$dev$reference/"
