@@ -38,10 +38,10 @@ EOF
 expect_labels_inside() {
     local x y
     eval "$(xwininfo -id "$1" | awk '/Absolute upper-left X/ { print "x=" $4 } /Absolute upper-left Y/ { print "y=" $4 }')"
-    /usr/bin/python3 - "$x" "$y" <<'EOF' || fail "a label of the Options box runs out of its control"
-import os, sys, xml.etree.ElementTree as tree
+    /usr/bin/python3 - "$x" "$y" "$patience" <<'EOF' || fail "a label of the Options box runs out of its control"
+import os, sys, time, xml.etree.ElementTree as tree
 from PIL import ImageGrab
-left, top = map(int, sys.argv[1:])
+left, top, patience = map(int, sys.argv[1:])
 rectangles = {}
 for child in tree.parse("demosystem/resources/setupDialog.ui").iter("child"):
     widget, packing = child.find("object"), child.find("packing")
@@ -53,12 +53,19 @@ for child in tree.parse("demosystem/resources/setupDialog.ui").iter("child"):
 box_x, box_y, box_width, box_height = rectangles.pop("options-box")
 inside = lambda px, py, r: r[0] <= px < r[0] + r[2] and r[1] <= py < r[1] + r[3]
 members = [r for r in rectangles.values() if inside(r[0], r[1], (box_x, box_y, box_width, box_height))]
-shown = ImageGrab.grab(bbox=(left, top, left + 392, top + 296), xdisplay=os.environ["DISPLAY"]).convert("RGB")
 # The box's inside, below its label and within its border, where only the controls draw.
 area = [(px, py) for px in range(box_x + 3, box_x + box_width - 3) for py in range(box_y + 16, box_y + box_height - 3)]
-background = sorted(shown.getpixel(p) for p in area)[len(area) // 2]
-strays = [p for p in area if not any(inside(*p, r) for r in members)
-          and max(abs(a - b) for a, b in zip(shown.getpixel(p), background)) > 24]
+outside = [p for p in area if not any(inside(*p, r) for r in members)]
+# Read again while it differs, for a while: the dialog may still be drawing, or another test's
+# window may pass over it.
+deadline = time.monotonic() + patience
+while True:
+    shown = ImageGrab.grab(bbox=(left, top, left + 392, top + 296), xdisplay=os.environ["DISPLAY"]).convert("RGB")
+    background = sorted(shown.getpixel(p) for p in area)[len(area) // 2]
+    strays = [p for p in outside if max(abs(a - b) for a, b in zip(shown.getpixel(p), background)) > 24]
+    if not strays or time.monotonic() > deadline:
+        break
+    time.sleep(0.2)
 if strays:
     sys.exit(f"{len(strays)} pixels drawn outside the controls, such as at {strays[:5]}")
 EOF
@@ -92,7 +99,7 @@ cat >"$fonts" <<'EOF'
   <selectfont><rejectfont><glob>*Condensed*</glob></rejectfont></selectfont>
 </fontconfig>
 EOF
-for font_config in "$fonts" ""; do
+for font_config in "$fonts" /etc/fonts/fonts.conf; do
     FONTCONFIG_FILE=$font_config demo_start "$program"
     dialog=$(demo_window "$dialog_name") || exit 1
     expect_labels_inside "$dialog"
