@@ -27,7 +27,7 @@ read_production "$1"
 : "${SOURCE_DATE_EPOCH:?the time stamp of the packages}"
 
 "$root/scripts/setup" >/dev/null  # the demo system's build packages
-install_missing dpkg-dev doxygen
+install_missing dpkg-dev doxygen patchelf
 maintainer="Seed b626f0e6 maintainers <maintainers@users.noreply.c-seed-b626f0e6.example>"
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 
@@ -54,7 +54,7 @@ and a developer mode. A production hands it one record and two callbacks."
 
 # The development package's tree, which a production of its own is built against, and the dialog's.
 dev=$stage/libdemosystem-dev
-DESTDIR=$dev cmake --install "$build" --component demosystem >/dev/null
+DESTDIR=$dev cmake --install "$build" --component framework >/dev/null
 dialog=/usr/lib/$multiarch/demosystem
 mkdir -p "$stage/demosystem-dialog$dialog"
 mv "$dev$dialog/demo-gtk-dialog.so" "$stage/demosystem-dialog$dialog/"
@@ -90,6 +90,9 @@ mkdir -p "$game$lib" "$game/usr/games" "$stage/$name-data$share" "$game/usr/shar
   "$game/usr/share/man/man6"
 install -m 755 "$programs/$demo" "$programs/$capture" "$game$lib/"
 strip_program "$game$lib/$demo" "$game$lib/$capture"
+# The setup dialog's module is demosystem-dialog's, found through the programs' library path
+# (which names no build folder, whatever the programs were linked with).
+patchelf --set-rpath "$dialog" "$game$lib/$demo" "$game$lib/$capture"
 cp -r "$data" "$stage/$name-data$share/data"
 # The programs read data/ beside themselves when the current folder has none.
 ln -s "../../../share/games/$name/data" "$game$lib/data"

@@ -45,7 +45,7 @@ else
   # A production of its own is built against the installed framework.
   cmake --build $build -j "$jobs"
   rm -rf $build/framework
-  cmake --install $build --component demosystem --prefix $build/framework >/dev/null
+  cmake --install $build --component framework --prefix $build/framework >/dev/null
   programs=$build-$name
   cmake -S "$project" -B "$programs" -DCMAKE_PREFIX_PATH="/opt/bookworm;$build/framework" "${release_flags[@]}" >/dev/null
   cmake --build "$programs" -j "$jobs"

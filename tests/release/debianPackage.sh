@@ -1,10 +1,10 @@
 # The Debian packages as `scripts/release deb [PRODUCTION]` makes them, of KELVADOR and of the
 # example production TURNTABLE: lintian finds no tag at all, to its pedantic level. Installed
 # with apt into Debian 12's minimal base (lib.sh, on a throwaway layer over it), they play for a
-# user who is not root: the commands are the games' own names, KELVADOR's window shows and ends
-# on Escape with 0, the capture tools draw their golden moments from the user's home without a
-# display, into the relative paths they are given; the development package builds TURNTABLE; apt
-# remove leaves none of the games' files behind.
+# user who is not root: the commands are the games' own names; KELVADOR's window shows and ends
+# on Escape with 0, and so does its setup dialog; the capture tools draw their golden moments
+# from the user's home without a display, into the relative paths they are given; the
+# development package builds TURNTABLE; apt remove leaves none of the games' files behind.
 . "$(dirname "$0")/lib.sh"
 
 release deb
@@ -65,6 +65,14 @@ window=$(window_named '^\(demo\) -- ') || exit 1
 demo_key "$window" Escape
 demo_wait
 expect_eq "$demo_exit" 0 "the installed demo's exit code after Escape"
+# The setup dialog, demosystem-dialog's module; start opens the demo.
+demo_start in_package_root --player kelvador --setup --windowed
+dialog=$(window_named '^Setup Dialog$') || exit 1
+demo_key "$dialog" Return
+window=$(window_named '^\(demo\) -- ') || exit 1
+demo_key "$window" Escape
+demo_wait
+expect_eq "$demo_exit" 0 "the installed demo's exit code after the dialog and Escape"
 
 # The development package builds TURNTABLE, whose capture draws its moment.
 apt_install "$development" cmake g++ make

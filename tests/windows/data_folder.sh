@@ -1,9 +1,9 @@
 # Where the Windows programs find data/, under Wine. Started from the folder above (as a command
 # prompt or a launcher starts kelvador\kelvador.exe), both use the data/ beside them: the demo
-# plays with its pictures, and demo-capture.exe writes the picture it is asked for into the folder
-# it was started in. A copy of the programs with no data/ beside them nor in the current folder:
-# the demo says so first on standard error, naming its own program, and runs without its pictures
-# until Escape ends it with 0; demo-capture.exe stops with exit code 2.
+# says so first and plays with its pictures, and demo-capture.exe writes the picture it is asked
+# for into the folder it was started in. A copy of the programs with no data/ beside them nor in
+# the current folder: the demo says so first on standard error, naming its own program, and runs
+# without its pictures until Escape ends it with 0; demo-capture.exe stops with exit code 2.
 . "$(dirname "$0")/../e2e/lib.sh"
 wine_run=$(cd "$(dirname "$0")" && pwd)/wine.sh
 unpacked=$build_dir/windows
@@ -17,6 +17,8 @@ window=$(demo_window) || exit 1
 demo_key "$window" Escape
 demo_wait
 expect_eq "$demo_exit" 0 "exit code from the folder above"
+head -n 1 "$work_dir/stderr" | grep -q 'no data/ folder here, so it reads the one beside the program' ||
+    fail "the first line on stderr does not say which data/ is read: $(head -n 1 "$work_dir/stderr")"
 expect_output stdout "(imlo) loading file: data/flyby.jpg"
 expect_no_output stdout "couldnt open"
 rm -f "$work_dir/still.png"
