@@ -62,7 +62,7 @@ if [ "$project" = "$root" ]; then
 else
   cmake --build "$build" -j "$(nproc)"
   rm -rf "$build/framework"
-  cmake --install "$build" --component demosystem --prefix "$build/framework" >/dev/null
+  cmake --install "$build" --component framework --prefix "$build/framework" >/dev/null
   programs=$build/production-$name
   forgetOtherLibraries "$programs" "$dependencies;$build/framework"
   # shellcheck disable=SC2046
