@@ -20,10 +20,12 @@ target_sources(demosystem_platform PRIVATE
   linux/gtkModuleLoader.cpp
 )
 # Xlib: on X11 the window's real size and whether a window manager runs are the X server's to say.
-# libwayland-client: whether a Wayland compositor offers a seat, asked before SDL starts there.
-target_link_libraries(demosystem_platform PRIVATE X11::X11 PkgConfig::WAYLAND_CLIENT ${CMAKE_DL_LIBS})
+# libwayland-client: whether a Wayland compositor offers a seat, asked before SDL starts there;
+# its header only, as the library is opened at run time (linux/waylandSeat.cpp).
+target_link_libraries(demosystem_platform PRIVATE X11::X11 ${CMAKE_DL_LIBS})
+target_include_directories(demosystem_platform PRIVATE ${WAYLAND_CLIENT_INCLUDE_DIRS})
 # What the installed package and pkg-config file ask for on this platform (../../CMakeLists.txt).
-set(DEMO_PLATFORM_USES_X11_AND_WAYLAND ON CACHE INTERNAL "")
+set(DEMO_PLATFORM_USES_X11 ON CACHE INTERNAL "")
 target_compile_definitions(demosystem_platform PRIVATE DEMO_DIALOG_MODULE="${DEMO_DIALOG_MODULE_DIR}/demo-gtk-dialog.so"
   DEMO_DIALOG_MODULE_NAME="demo-gtk-dialog.so")
 # Every program that can show a dialog has the module built with it.

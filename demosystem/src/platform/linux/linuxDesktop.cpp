@@ -38,4 +38,7 @@ bool desktop::displayNamed() { return named("DISPLAY") || named("WAYLAND_DISPLAY
 // A busy X server now and then refuses a connection: a display that is set gets a few tries.
 int desktop::displayOpenTries() { return SDL_getenv("DISPLAY") ? 3 : 1; }
 
+// X11 and Wayland take a window off the screen as soon as it is destroyed.
+void desktop::leaveScreenAtOnce(SDL_Window*) {}
+
 }  // namespace demosystem::platform

@@ -28,6 +28,11 @@ bool windowManagerRuns();
 // minimised); false when the system has nothing to add to what SDL says.
 bool shownSize(SDL_Window* window, int& width, int& height);
 
+// Takes the window's picture off the screen now, ahead of the teardown behind it, so that the
+// viewer sees the end at once however long the system then takes to destroy the window; the
+// window itself is destroyed later. Where destroying a window is quick this does nothing.
+void leaveScreenAtOnce(SDL_Window* window);
+
 // Around a message box that SDL shows and waits for, on a system whose boxes are SDL's: a quit
 // signal from the terminal or the session while the box is up ends the box. `endModalBox` says
 // whether one did; `quitEndedABox` stays true from then on, and later boxes are not shown.
