@@ -55,6 +55,10 @@ int runDemo(const Production& production, int argc, char** argv, bool showSetupD
         printSettings(system, options);
         return 0;
     }
-    if (options.developerMode) enableDeveloperMode(system, production);
+    if (options.developerMode) {
+        EditorAddress editor;
+        if (!options.syncHost.empty()) editor = {options.syncHost, options.syncPort};
+        enableDeveloperMode(system, production, editor);
+    }
     return runGuarded(system);
 }

@@ -4,21 +4,31 @@
 // transport shows the frame that the real time since the last anchor (a start, a seek, a resume)
 // calls for, advancing over the frames in between without drawing them. A slow renderer thus
 // skips frames but never changes one, and every frame shown is the frame demo-capture writes.
+//
+// When the production reads sync tracks, the mode links them to a sync editor: the editor's keys
+// show in the next frame, its row seeks the transport and its pause pauses it, and every frame
+// shown tells the editor its row, so the editor's cursor follows the transport.
 
 #include "demosystem/transport/developerMode.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <thread>
 
 #include "demosystem/core/demoSystem.h"
 #include "demosystem/core/production.h"
+#include "demosystem/log/log.h"
 #include "demosystem/platform/clock.h"
 #include "demosystem/platform/events.h"
 #include "demosystem/platform/sound.h"
 #include "demosystem/platform/window.h"
+#include "demosystem/sync/editorLink.h"
+#include "demosystem/sync/tracks.h"
 #include "demosystem/transport/devOverlay.h"
 #include "demosystem/transport/pictureReload.h"
 #include "demosystem/transport/transport.h"
@@ -50,6 +60,9 @@ struct DeveloperMode {
     int framesCounted = 0;
     std::int64_t rateTicks = 0;
     double framesPerSecond = 0;
+    // The sync editor, when the production has tracks.
+    EditorAddress editor;
+    std::unique_ptr<demosystem::sync::EditorLink> link;
 };
 
 DeveloperMode dev;
@@ -89,10 +102,29 @@ void countFrame()
     dev.rateTicks = now;
 }
 
+// A row and a frame of the transport, each the first of the other at or after it, so that a frame
+// sought for the editor's row tells the editor that very row back. The margin absorbs the
+// rounding of the products (a row that falls on a frame).
+constexpr double rowMargin = 1e-6;
+
+long frameOfRow(std::uint32_t row)
+{
+    const double rowsPerSecond = demosystem::sync::productionTracks().tempo.rowsPerSecond();
+    return long(std::ceil(row * double(Transport::framesPerSecond) / rowsPerSecond - rowMargin));
+}
+
+std::uint32_t rowOfFrame(long frame)
+{
+    const double rowsPerSecond = demosystem::sync::productionTracks().tempo.rowsPerSecond();
+    const double row = std::floor(frame * rowsPerSecond / Transport::framesPerSecond + rowMargin);
+    return std::uint32_t(std::clamp(row, 0.0, double(demosystem::sync::maxRow)));
+}
+
 void show(long frame)
 {
     dev.transport.show(frame);
     countFrame();
+    if (dev.link) dev.link->sendRow(rowOfFrame(dev.transport.frame()));
 }
 
 // Every move of the transport says on the console where it went.
@@ -117,6 +149,20 @@ void setPaused(bool paused)
 
 bool loopSet() { return dev.loopStart && dev.loopEnd && *dev.loopStart < *dev.loopEnd; }
 
+// What the editor asked for since the last frame. Its keys are in the tracks already; a paused
+// transport draws its frame again to show them.
+void followEditor()
+{
+    demosystem::sync::EditorRequests requests;
+    dev.link->poll(requests);
+    if (requests.row) jumpTo(frameOfRow(*requests.row));
+    if (requests.paused && *requests.paused != dev.paused) setPaused(*requests.paused);
+    if (requests.save && demosystem::sync::productionTracks().saveAll())
+        demosystem::logLine("sync", "saved %zu tracks into %s/", demosystem::sync::productionTracks().size(),
+                            demosystem::sync::productionTracks().folder().c_str());
+    if (requests.keysChanged && dev.paused && !requests.row) show(dev.transport.frame());
+}
+
 void developerStartUp(char* title)
 {
     const std::int64_t before = realTicks();
@@ -134,10 +180,15 @@ void developerStartUp(char* title)
     dev.pictures.start(*dev.production);
     reanchor();
     dev.rateTicks = dev.anchorTicks;
+    // A production asks for its tracks in its start-up.
+    if (demosystem::sync::productionTracks().size() > 0)
+        dev.link = std::make_unique<demosystem::sync::EditorLink>(demosystem::sync::productionTracks(),
+                                                                  dev.editor.host, dev.editor.port);
 }
 
 void developerFrame(char*)
 {
+    if (dev.link) followEditor();
     // A paused frame is drawn again to show a changed picture; a playing one shows it next.
     if (dev.pictures.reloadChanged() > 0 && dev.paused) show(dev.transport.frame());
     if (dev.paused) {
@@ -220,9 +271,10 @@ void drawOverlay(int windowWidth, int windowHeight)
 
 }  // namespace
 
-void enableDeveloperMode(DemoSystem& system, const Production& production)
+void enableDeveloperMode(DemoSystem& system, const Production& production, const EditorAddress& editor)
 {
     dev.production = &production;
+    dev.editor = editor;
     dev.startUp = system.startUpCallback;
     system.startUpCallback = developerStartUp;
     system.frameCallback = developerFrame;
