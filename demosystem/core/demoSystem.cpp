@@ -13,6 +13,7 @@
 #include "demosystem/core/setupDialog.h"
 #include "demosystem/platform/dialog.h"
 #include "demosystem/platform/messageBox.h"
+#include "demosystem/platform/startUpSignals.h"
 
 DisplaySettings displaySettings;
 std::int32_t keepRunning = 1;
@@ -145,7 +146,9 @@ int DemoSystem::run()
     setupInitialState();
 
     frameTimer.readFrequency();
+    platform::endAtOnceOnQuitSignals();  // a start-up reads no quit message
     startUpCallback(appTitle);
+    platform::quitSignalsToMessages();
 
     while (keepRunning) {
         if (platform::peekMessage(lastMessage)) {

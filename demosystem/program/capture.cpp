@@ -205,7 +205,13 @@ void frameFinished(unsigned width, unsigned height)
 
 void captureStartUp(char* title)
 {
+    // A start-up may wait for the counter (a timed title, a least loading time), which the driven
+    // counter would never let it see pass: it runs on the real one, and the production's clock
+    // is put at the driven 0 after it.
+    platform::seam::useRealCounter();
     capture.production->startUp(title);
+    capture.clock.moveTo(0);
+    capture.production->setClock(capture.clock.ticksOf(0), double(capture.clock.ticksPerSecond()));
     // The production clock started at 0; the first frame after it is 1.
     const long first = capture.stretch.first;
     if (first > 1)

@@ -10,6 +10,7 @@
 #include "demosystem/platform/window.h"
 #include "demosystem/program/program.h"
 #include "demosystem/transport/developerMode.h"
+#include "demosystem/transport/musicClock.h"
 
 namespace {
 
@@ -59,6 +60,8 @@ int runDemo(const Production& production, int argc, char** argv, bool showSetupD
         EditorAddress editor;
         if (!options.syncHost.empty()) editor = {options.syncHost, options.syncPort};
         enableDeveloperMode(system, production, editor);
+    } else if (production.clockFollowsMusic) {
+        enableMusicClock(system, production);
     }
     return runGuarded(system);
 }

@@ -175,8 +175,11 @@ void developerStartUp(char* title)
     platform::SoundStream* stream = soundStream();
     const double musicPosition = stream ? platform::soundStreamPosition(stream) : -1;
     dev.musicLeadSeconds = musicPosition >= 0 ? musicPosition : double(realTicks() - before) / dev.ticksPerSecond;
+    // Where the music is the clock, the transport's time is the music's.
+    if (dev.production->clockFollowsMusic) dev.musicLeadSeconds = 0;
     if (stream) std::printf("(dev) the music leads the picture by %.3f s\n", dev.musicLeadSeconds);
     dev.transport.begin(*dev.production);
+    if (dev.production->clockFollowsMusic) followWithMusic();
     dev.pictures.start(*dev.production);
     reanchor();
     dev.rateTicks = dev.anchorTicks;
