@@ -31,6 +31,7 @@ import illum  # noqa: E402
 import landscape  # noqa: E402
 import titles  # noqa: E402
 import turntable  # noqa: E402
+import turntableSync  # noqa: E402
 from common import REPO_ROOT, gaussianBlur  # noqa: E402
 from music import HIT_BAR, at  # noqa: E402
 
@@ -290,6 +291,11 @@ def checkExample():
         report("%s: %s" % (name, ", ".join("%s %s" % (k, " ".join(v)) for k, v in material.items())))
     checkPng(EXAMPLE + "vase.png", 2, (turntable.TEXTURE_SIZE, turntable.TEXTURE_SIZE))
     checkCard(EXAMPLE + "title.png", (titles.WIDTH, titles.HEIGHT))
+    for name, keys in turntableSync.TRACKS.items():
+        relative = EXAMPLE + "sync/" + turntableSync.trackFileName(name)
+        begin(relative)
+        with open(relative, "rb") as file:
+            check(file.read() == turntableSync.trackBytes(keys), "the keys of %s as the generator writes them" % name)
     samples = measureMp3(EXAMPLE + "soundtrack.mp3", turntable.SOUNDTRACK_SECONDS, 400_000)
     if samples is not None:
         end = int(turntable.SOUNDTRACK_SECONDS * RATE)

@@ -13,12 +13,14 @@ a painted vase that turns on a turntable, its title card and a 10 s soundtrack.
   that shows it at its own proportions.
 - soundtrack.mp3: five bars at 120 beats a minute, a pad, a plucked arpeggio
   and soft drums, ending on a chord that dies away by 10 s.
+- sync/*.track: the camera, the title's fade and the cut (turntableSync.py).
 """
 
 import numpy as np
 
 import mastering
 import titles
+import turntableSync
 from common import outPath, rng, saveRgbPng, smoothstep
 from synth import (RATE, adsr, convolve, hat, kick, midiHz, movingFilter, pan, pingPongDelay, reverbImpulse, saw,
                    seconds, sine, square, supersaw)
@@ -208,4 +210,4 @@ def makeTurntable():
     titles.wordCard(paths[3], TITLE, TITLE_GLOW, card=titles.CardGeometry(widening=1.0))
     loudness, peak = soundtrack(paths[4])
     print("example  MP3 at %.2f LUFS integrated, true peak %.2f dBTP" % (loudness, peak))
-    return paths
+    return paths + turntableSync.makeSyncTracks()
