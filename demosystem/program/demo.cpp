@@ -35,7 +35,9 @@ void printSettings(const DemoSystem& system, const CommandLine& options)
         std::printf("auto");
     else
         std::printf("%g", options.renderScale);
-    std::printf(" sound %d dev %d\n", options.sound ? 1 : 0, options.developerMode ? 1 : 0);
+    std::printf(" sound %d dev %d", options.sound ? 1 : 0, options.developerMode ? 1 : 0);
+    if (!options.syncHost.empty()) std::printf(" sync %s:%u", options.syncHost.c_str(), unsigned(options.syncPort));
+    std::printf("\n");
 }
 
 }  // namespace
