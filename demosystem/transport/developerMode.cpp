@@ -102,9 +102,9 @@ void countFrame()
     dev.rateTicks = now;
 }
 
-// A row and a frame of the transport, each the first of the other at or after it, so that a frame
-// sought for the editor's row tells the editor that very row back. The margin absorbs the
-// rounding of the products (a row that falls on a frame).
+// The first frame in a row, and the row a frame falls in: the frame sought for the editor's row
+// falls in that very row, so the link has nothing to tell back. The margin absorbs the rounding
+// of the products where a row begins on a frame.
 constexpr double rowMargin = 1e-6;
 
 long frameOfRow(std::uint32_t row)
