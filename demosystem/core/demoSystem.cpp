@@ -146,7 +146,7 @@ int DemoSystem::run()
     setupInitialState();
 
     frameTimer.readFrequency();
-    platform::endAtOnceOnQuitSignals();  // a start-up reads no quit message
+    platform::endAtOnceOnQuitSignals(0);  // a start-up reads no quit message
     startUpCallback(appTitle);
     platform::quitSignalsToMessages();
 

@@ -34,6 +34,7 @@
 #include "demosystem/core/demoSystem.h"
 #include "demosystem/platform/events.h"
 #include "demosystem/platform/seam.h"
+#include "demosystem/platform/startUpSignals.h"
 #include "demosystem/platform/window.h"
 #include "demosystem/program/program.h"
 
@@ -209,6 +210,7 @@ void captureStartUp(char* title)
     // counter would never let it see pass: it runs on the real one, and the production's clock
     // is put at the driven 0 after it.
     platform::seam::useRealCounter();
+    platform::endAtOnceOnQuitSignals(2);  // ended before writing what it was asked for
     capture.production->startUp(title);
     capture.clock.moveTo(0);
     capture.production->setClock(capture.clock.ticksOf(0), double(capture.clock.ticksPerSecond()));

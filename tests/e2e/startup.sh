@@ -1,7 +1,7 @@
 # A slow start-up (tests/e2e/slowStart.cpp): the production's picture follows its music within a
 # frame once the start-up ends; a start-up that waits on the counter does not hang the capture
 # tool; and SIGTERM or Ctrl+C during a start-up ends the demo and the capture tool within a second,
-# with 128 + the signal as their exit code.
+# the demo with 0 as after its quit message, the capture tool with 2 as after any failure.
 . "$(dirname "$0")/lib.sh"
 
 slow=$build_dir/tests/slow_start
@@ -35,7 +35,8 @@ ends_within_a_second() {  # SIGNAL CODE PROGRAM [OPTION...]
     demo_wait 1
     expect_eq "$demo_exit" "$code" "exit code of $(basename "$3") after SIG$signal in its start-up"
 }
-ends_within_a_second TERM 143 "$slow" --windowed --no-sound
-ends_within_a_second INT 130 "$slow" --windowed --no-sound
-ends_within_a_second TERM 143 "$slow-capture" --at 1 "$work_dir/late.png"
+ends_within_a_second TERM 0 "$slow" --windowed --no-sound
+ends_within_a_second INT 0 "$slow" --windowed --no-sound
+ends_within_a_second TERM 2 "$slow-capture" --at 1 "$work_dir/late.png"
+ends_within_a_second INT 2 "$slow-capture" --at 1 "$work_dir/late.png"
 echo "startup: ok"

@@ -13,13 +13,15 @@ namespace {
 constexpr int quitSignals[] = {SIGINT, SIGTERM};
 struct sigaction replaced[2];
 bool installed = false;
+volatile sig_atomic_t exitCodeOnSignal = 0;
 
-void endAtOnce(int signal) { _exit(128 + signal); }
+void endAtOnce(int) { _exit(exitCodeOnSignal); }
 
 }  // namespace
 
-void endAtOnceOnQuitSignals()
+void endAtOnceOnQuitSignals(int exitCode)
 {
+    exitCodeOnSignal = exitCode;
     if (installed) return;
     struct sigaction ending = {};
     ending.sa_handler = endAtOnce;

@@ -4,7 +4,7 @@
 
 namespace platform {
 
-void endAtOnceOnQuitSignals() {}
+void endAtOnceOnQuitSignals(int) {}
 void quitSignalsToMessages() {}
 
 }  // namespace platform
