@@ -213,7 +213,7 @@ TEST_F(EditorLinkTest, dropsAHostileOrBrokenEditorWithOneLineAndKeepsTheTracks)
         peer.send(EditorPeer::setKey(1, 0, 5, 0));
         ASSERT_TRUE(pumpUntil([&] { return tracks[1].valueAt(0) == 5; }));
         const std::size_t before = log->lines().size();
-        peer.send(hostile.bytes);
+        peer.send(hostile.bytes, pump);
         if (hostile.thenClose)
             peer.closeConnection();
         else

@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -108,9 +109,19 @@ bool EditorPeer::closedByDemo(const Pump& pump)
     return false;
 }
 
-void EditorPeer::send(const std::vector<std::uint8_t>& bytes)
+void EditorPeer::send(const std::vector<std::uint8_t>& bytes, const Pump& pump)
 {
-    if (!bytes.empty()) ::send(connection, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    std::size_t sent = 0;
+    const auto until = std::chrono::steady_clock::now() + timeLimit;
+    while (sent < bytes.size() && std::chrono::steady_clock::now() < until) {
+        const ssize_t count = ::send(connection, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (count > 0)
+            sent += std::size_t(count);
+        else if (count < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
+            return;  // the demo dropped the link
+        else
+            pump();
+    }
 }
 
 bool EditorPeer::handshake(const std::vector<std::string>& tracks, const Pump& pump)

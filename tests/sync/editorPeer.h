@@ -25,7 +25,8 @@ public:
     std::vector<std::uint8_t> drain();
     // Whether the demo closed its side, within the time limit.
     bool closedByDemo(const Pump& pump);
-    void send(const std::vector<std::uint8_t>& bytes);
+    // Sends the bytes; while the demo's buffers are full (a long stream of commands), pumps.
+    void send(const std::vector<std::uint8_t>& bytes, const Pump& pump = [] {});
     void closeConnection();
 
     // The demo's greeting read and the editor's sent; then the `tracks` names it asks for, in
