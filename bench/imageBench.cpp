@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+using namespace demosystem;
+
 namespace {
 
 enum class Look { photo, lettering, lightMap };

@@ -17,8 +17,10 @@
 
 #include "bench/moment.h"
 #include "demosystem/platform/events.h"
-#include "demosystem/platform/seam.h"
 #include "demosystem/platform/window.h"
+#include "platform/seam.h"
+
+using namespace demosystem;
 
 extern "C" void* __real_SDL_GL_GetProcAddress(const char* name);
 

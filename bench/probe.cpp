@@ -58,6 +58,8 @@
 #define CALLGRIND_DUMP_STATS_AT(name)
 #endif
 
+using namespace demosystem;
+
 // The wrapped functions go by their mangled names, as the linker sees them (the list is in
 // CMakeLists.txt). A name that stops matching cannot go unnoticed: the wrapper's __real_ reference
 // then finds no function and the link fails. The one thing a mangled name does not encode is the
@@ -73,12 +75,14 @@ static_assert(std::is_same_v<decltype(&platform::swapBuffers), void (*)(platform
 // The real functions behind the wrappers. A member function takes its object as the first
 // argument.
 extern "C" {
-bool __real__ZN8platform9initSoundEiij(int mixRateHz, int channels, unsigned flags);
-platform::SoundStream* __real__ZN8platform15openSoundStreamEPKcji(const char* path, unsigned mode, int length);
-int __real__ZN8platform15playSoundStreamEiPNS_11SoundStreamE(int channel, platform::SoundStream* stream);
-void __real__ZN11ImageLoader11loadTextureEjPKci(ImageLoader* loader, GLuint name, const char* path, int slot);
+bool __real__ZN10demosystem8platform9initSoundEiij(int mixRateHz, int channels, unsigned flags);
+platform::SoundStream* __real__ZN10demosystem8platform15openSoundStreamEPKcji(const char* path, unsigned mode,
+                                                                              int length);
+int __real__ZN10demosystem8platform15playSoundStreamEiPNS0_11SoundStreamE(int channel, platform::SoundStream* stream);
+void __real__ZN10demosystem11ImageLoader11loadTextureEjPKci(ImageLoader* loader, GLuint name, const char* path,
+                                                            int slot);
 void __real__Z20GenerateBoltTexturesPKj(const GLuint* names);
-void __real__ZN8platform11swapBuffersEPNS_11DrawSurfaceE(platform::DrawSurface* surface);
+void __real__ZN10demosystem8platform11swapBuffersEPNS0_11DrawSurfaceE(platform::DrawSurface* surface);
 void* __real_SDL_GL_GetProcAddress(const char* name);
 }
 
@@ -359,34 +363,36 @@ Options parse(int argc, char** argv)
 
 extern "C" {
 
-bool __wrap__ZN8platform9initSoundEiij(int mixRateHz, int channels, unsigned flags)
+bool __wrap__ZN10demosystem8platform9initSoundEiij(int mixRateHz, int channels, unsigned flags)
 {
     const Moment began = now();
-    const bool result = __real__ZN8platform9initSoundEiij(mixRateHz, channels, flags);
+    const bool result = __real__ZN10demosystem8platform9initSoundEiij(mixRateHz, channels, flags);
     addPhase("sound init", began);
     return result;
 }
 
-platform::SoundStream* __wrap__ZN8platform15openSoundStreamEPKcji(const char* path, unsigned mode, int length)
+platform::SoundStream* __wrap__ZN10demosystem8platform15openSoundStreamEPKcji(const char* path, unsigned mode,
+                                                                              int length)
 {
     const Moment began = now();
-    platform::SoundStream* stream = __real__ZN8platform15openSoundStreamEPKcji(path, mode, length);
+    platform::SoundStream* stream = __real__ZN10demosystem8platform15openSoundStreamEPKcji(path, mode, length);
     addPhase("sound stream open", began);
     return stream;
 }
 
-int __wrap__ZN8platform15playSoundStreamEiPNS_11SoundStreamE(int channel, platform::SoundStream* stream)
+int __wrap__ZN10demosystem8platform15playSoundStreamEiPNS0_11SoundStreamE(int channel, platform::SoundStream* stream)
 {
     const Moment began = now();
-    const int result = __real__ZN8platform15playSoundStreamEiPNS_11SoundStreamE(channel, stream);
+    const int result = __real__ZN10demosystem8platform15playSoundStreamEiPNS0_11SoundStreamE(channel, stream);
     addPhase("sound stream play", began);
     return result;
 }
 
-void __wrap__ZN11ImageLoader11loadTextureEjPKci(ImageLoader* loader, GLuint name, const char* path, int slot)
+void __wrap__ZN10demosystem11ImageLoader11loadTextureEjPKci(ImageLoader* loader, GLuint name, const char* path,
+                                                            int slot)
 {
     const Moment began = now();
-    __real__ZN11ImageLoader11loadTextureEjPKci(loader, name, path, slot);
+    __real__ZN10demosystem11ImageLoader11loadTextureEjPKci(loader, name, path, slot);
     addPhase(std::string("picture ") + path, began);
 }
 
@@ -397,9 +403,9 @@ void __wrap__Z20GenerateBoltTexturesPKj(const GLuint* names)
     addPhase("bolts", began);
 }
 
-void __wrap__ZN8platform11swapBuffersEPNS_11DrawSurfaceE(platform::DrawSurface* surface)
+void __wrap__ZN10demosystem8platform11swapBuffersEPNS0_11DrawSurfaceE(platform::DrawSurface* surface)
 {
-    __real__ZN8platform11swapBuffersEPNS_11DrawSurfaceE(surface);
+    __real__ZN10demosystem8platform11swapBuffersEPNS0_11DrawSurfaceE(surface);
     if (options.mode == Mode::frames) return frameShown();
     static bool first = true;
     if (!first) return;

@@ -13,14 +13,16 @@
 
 #include "demosystem/core/demoSystem.h"
 #include "demosystem/platform/events.h"
-#include "demosystem/platform/seam.h"
 #include "demosystem/program/program.h"
-#include "demosystem/transport/devOverlay.h"
 #include "demosystem/transport/transport.h"
+#include "platform/seam.h"
 #include "productions/kelvador/bolts.h"
 #include "productions/kelvador/production.h"
 #include "productions/kelvador/productionState.h"
 #include "productions/kelvador/sequencer.h"
+#include "transport/devOverlay.h"
+
+using namespace demosystem;
 
 namespace {
 

@@ -4,4 +4,6 @@
 
 #include "turntable.h"
 
+using namespace demosystem;
+
 int main(int argc, char** argv) { return runDemo(turntable, argc, argv); }

@@ -24,9 +24,10 @@
 #include <demosystem/platform/sound.h>
 #include <demosystem/sync/tracks.h>
 
+using namespace demosystem;
+
 namespace {
 
-namespace sync = demosystem::sync;
 
 constexpr float lengthSeconds = 10;
 constexpr float turnDegreesPerSecond = 36;  // once around in the production's length

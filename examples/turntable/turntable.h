@@ -4,4 +4,4 @@
 
 #include <demosystem/core/production.h>
 
-extern const Production turntable;
+extern const demosystem::Production turntable;

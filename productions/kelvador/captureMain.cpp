@@ -4,4 +4,6 @@
 #include "demosystem/program/program.h"
 #include "productions/kelvador/production.h"
 
+using namespace demosystem;
+
 int main(int argc, char** argv) { return runCapture(kelvador, argc, argv); }

@@ -14,6 +14,8 @@
 #include "productions/kelvador/quad.h"
 #include "productions/kelvador/textures.h"
 
+using namespace demosystem;
+
 namespace {
 
 // Layers are copied from the lower-left corner of the back buffer, 512 pixels square at scale 1.

@@ -4,6 +4,8 @@
 #include "demosystem/program/program.h"
 #include "productions/kelvador/production.h"
 
+using namespace demosystem;
+
 // The setup dialog stays off unless the build switches it on (or --setup asks for it).
 #ifndef DEMO_SHOW_SETUP_DIALOG
 #define DEMO_SHOW_SETUP_DIALOG 0

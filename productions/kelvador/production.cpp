@@ -10,6 +10,8 @@
 #include "productions/kelvador/sequencer.h"
 #include "productions/kelvador/startUp.h"
 
+using namespace demosystem;
+
 extern "C" const unsigned char windowIconPng[];  // icons/icon-48.png, compiled in
 extern "C" const unsigned windowIconPng_size;
 

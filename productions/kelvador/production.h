@@ -7,4 +7,4 @@
 void productionStartUp(char* title);
 void productionFrame(char* title);
 
-extern const Production kelvador;
+extern const demosystem::Production kelvador;

@@ -14,6 +14,8 @@
 #include "productions/kelvador/scenes.h"
 #include "productions/kelvador/textures.h"
 
+using namespace demosystem;
+
 namespace {
 
 bool spaceDown() { return platform::isKeyDown(platform::Key::Space); }
@@ -69,7 +71,7 @@ void MeshWobble()
     MeshObject& mesh = *meshObject;
     deformMesh(mesh, std::fabs(5 * std::cos(production.wobblePhase)) + 1,
                std::fabs(5 * std::sin(production.wobblePhase)) + 1);
-    mesh.renderMode = spaceDown() ? Wireframe : Solid;
+    mesh.renderMode = spaceDown() ? RenderMode::Wireframe : RenderMode::Solid;
 
     glTranslatef(0.5f, 0.25f, -2.5f);
     glRotatef(production.spinAngle, 1, 1, 1);

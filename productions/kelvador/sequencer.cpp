@@ -12,6 +12,8 @@
 #include "productions/kelvador/productionState.h"
 #include "productions/kelvador/scenes.h"
 
+using namespace demosystem;
+
 ProductionState production;
 
 namespace {

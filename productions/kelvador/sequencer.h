@@ -16,4 +16,4 @@ void setClock(std::int64_t now, double ticksPerSecond);
 // One frame with the counter reading `now`; `productionFrame` is this with the counter read. An
 // advanced frame (FrameWork::AdvanceOnly) moves the clock, the scene steps, the layer marks, the
 // bolt strip's step and the end of a title, and draws nothing.
-void runFrame(std::int64_t now, FrameWork work);
+void runFrame(std::int64_t now, demosystem::FrameWork work);

@@ -21,6 +21,8 @@
 #include "productions/kelvador/startUp.h"
 #include "productions/kelvador/textures.h"
 
+using namespace demosystem;
+
 GLuint layerTextures[layerTextureCount] = {};
 GLuint boltTextures[boltTextureCount] = {};
 GLuint illumTexture = 0;
@@ -88,7 +90,8 @@ static_assert(soundtrackMode == 81, "play once, 16-bit stereo");
 // Sound is optional: say what went wrong and go on silently.
 void showSoundError()
 {
-    platform::showMessageBox("FLONKADONK", soundErrorText(platform::lastSoundError()), platform::MessageIcon::None);
+    platform::showMessageBox("FLONKADONK", soundErrorText(static_cast<int>(platform::lastSoundError())),
+                             platform::MessageIcon::None);
 }
 
 void setLights()

@@ -15,18 +15,18 @@ constexpr char soundtrackPath[] = "data/soundtrack.mp3";
 extern bool soundtrackWanted;
 
 // The soundtrack; null when it could not be opened. Never closed.
-extern platform::SoundStream* soundStream;
+extern demosystem::platform::SoundStream* soundStream;
 
 // The text for a sound error number; "Unknown error" for any number it does not know.
 const char* soundErrorText(int error);
 
 // In the order the start-up loads them: the ten title slots, the illumination, the flyby.
 constexpr unsigned pictureFileCount = 12;
-extern const PictureFile pictureFiles[pictureFileCount];
+extern const demosystem::PictureFile pictureFiles[pictureFileCount];
 
 // Above render scale 1, where the pictures are the larger ones, those the first frame does not
 // show (the titles after the first, the flyby) are decoded while the first titles play. The scene
 // that draws one calls for it first, and waits for it if it is not decoded yet.
-extern LatePictures latePictures;
+extern demosystem::LatePictures latePictures;
 void needTitlePicture(int titleIndex);
 void needFlybyPicture();

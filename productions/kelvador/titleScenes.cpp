@@ -12,6 +12,8 @@
 #include "productions/kelvador/startUp.h"
 #include "productions/kelvador/textures.h"
 
+using namespace demosystem;
+
 namespace {
 
 constexpr float titleEndDistance = 0.5f;

@@ -16,6 +16,8 @@
 #include "tests/support/programRun.h"
 #include "tests/support/tempFolder.h"
 
+using namespace demosystem;
+
 namespace {
 
 const std::string buildDir = std::getenv("DEMO_BUILD_DIR") ? std::getenv("DEMO_BUILD_DIR") : "build";

@@ -15,6 +15,8 @@
 #include "demosystem/image/imageLoader.h"
 #include "tests/support/tempFolder.h"
 
+using namespace demosystem;
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;

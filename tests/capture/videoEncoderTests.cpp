@@ -16,6 +16,8 @@
 #include "demosystem/capture/videoEncoder.h"
 #include "tests/support/tempFolder.h"
 
+using namespace demosystem;
+
 namespace {
 
 std::set<std::string> filesIn(const std::string& folder)

@@ -12,7 +12,9 @@
 
 #include "demosystem/core/demoSystem.h"
 #include "demosystem/platform/events.h"
-#include "demosystem/platform/seam.h"
+#include "platform/seam.h"
+
+using namespace demosystem;
 
 namespace {
 

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "demosystem/core/frameTimer.h"
-#include "demosystem/platform/seam.h"
+#include "platform/seam.h"
+
+using namespace demosystem;
 
 namespace {
 

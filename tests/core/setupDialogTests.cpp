@@ -11,9 +11,11 @@
 
 #include "demosystem/core/demoSystem.h"
 #include "demosystem/core/setupDialog.h"
-#include "demosystem/platform/dialogSeam.h"
 #include "demosystem/platform/events.h"
-#include "demosystem/platform/seam.h"
+#include "platform/dialogSeam.h"
+#include "platform/seam.h"
+
+using namespace demosystem;
 
 namespace {
 

@@ -52,10 +52,32 @@ program_flags=${DEMO_PROGRAM_FLAGS:-}
 cmake -S "$tiny_source" -B "$work_dir/tiny-cmake" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_CXX_FLAGS="$program_flags" \
     -DCMAKE_EXE_LINKER_FLAGS="$program_flags" >"$work_dir/tiny-cmake.log" 2>&1 &&
     cmake --build "$work_dir/tiny-cmake" >>"$work_dir/tiny-cmake.log" 2>&1 || fail "find_package(DemoSystem) could not build a production: $(tail -20 "$work_dir/tiny-cmake.log")"
+# The package says its version: a request for another major version is turned down by name.
+wants_two=$work_dir/wants-2
+mkdir -p "$wants_two"
+printf 'cmake_minimum_required(VERSION 3.18)\nproject(wants NONE)\nfind_package(DemoSystem 2 REQUIRED)\n' >"$wants_two/CMakeLists.txt"
+cmake -S "$wants_two" -B "$wants_two/build" -DCMAKE_PREFIX_PATH="$prefix" >"$wants_two.log" 2>&1 &&
+    fail "find_package(DemoSystem 2) took the installed framework"
+grep -q 'version: 1\.0\.0' "$wants_two.log" || fail "find_package(DemoSystem 2) did not say the version it found: $(tail -20 "$wants_two.log")"
 flags=$(PKG_CONFIG_PATH="$prefix/lib/pkgconfig" pkg-config --static --cflags --libs demosystem) || fail "pkg-config does not know demosystem"
 # shellcheck disable=SC2086  # the flags are words
 c++ -std=c++17 $program_flags -o "$work_dir/tiny-pkg-config" "$tiny_source/tiny.cpp" $flags 2>"$work_dir/tiny-pkg-config.log" ||
     fail "pkg-config --static could not build a production: $(tail -20 "$work_dir/tiny-pkg-config.log")"
+# Only the public headers are installed: a production's include of an internal one (the platform's
+# test hooks, by either of its names) does not compile.
+cflags=$(PKG_CONFIG_PATH="$prefix/lib/pkgconfig" pkg-config --cflags demosystem)
+while read -r header compiles; do
+    # shellcheck disable=SC2086  # the flags are words
+    if printf '#include "%s"\n' "$header" | c++ -std=c++17 -fsyntax-only $cflags -x c++ - 2>/dev/null; then
+        [ "$compiles" = yes ] || fail "an installed production can include $header"
+    else
+        [ "$compiles" = no ] || fail "an installed production cannot include $header"
+    fi
+done <<'HEADERS'
+demosystem/platform/events.h yes
+demosystem/platform/seam.h no
+platform/seam.h no
+HEADERS
 mkdir -p "$work_dir/tiny-run/data"
 for tiny in "$work_dir/tiny-cmake/tiny" "$work_dir/tiny-pkg-config"; do
     (cd "$work_dir/tiny-run" && "$tiny" --at 1 frame.png >/dev/null 2>&1) || fail "$tiny could not capture a frame"

@@ -30,12 +30,14 @@
 #include "demosystem/capture/pictureFiles.h"
 #include "demosystem/core/demoSystem.h"
 #include "demosystem/platform/events.h"
-#include "demosystem/platform/seam.h"
 #include "demosystem/program/program.h"
+#include "platform/seam.h"
 #include "productions/kelvador/bolts.h"
 #include "productions/kelvador/production.h"
 #include "productions/kelvador/sequencer.h"
 #include "tests/platform/screenWindow.h"
+
+using namespace demosystem;
 
 namespace {
 

@@ -18,6 +18,8 @@
 #include "demosystem/platform/sound.h"
 #include "demosystem/program/program.h"
 
+using namespace demosystem;
+
 namespace {
 
 struct State {

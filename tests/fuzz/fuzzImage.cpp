@@ -2,7 +2,7 @@
 #include "tests/fuzz/fuzzImage.h"
 
 #include "demosystem/image/imageLoader.h"
-#include "demosystem/image/jpegErrors.h"
+#include "image/jpegErrors.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -10,6 +10,8 @@
 #include <cstring>
 #include <string>
 #include <unistd.h>
+
+using namespace demosystem;
 
 namespace {
 

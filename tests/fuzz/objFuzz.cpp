@@ -13,6 +13,8 @@
 #include <string>
 #include <unistd.h>
 
+using namespace demosystem;
+
 namespace {
 
 std::string folder;

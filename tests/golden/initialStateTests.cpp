@@ -22,8 +22,10 @@
 #include "demosystem/image/imageLoader.h"
 #include "demosystem/object3d/object3d.h"
 #include "demosystem/platform/events.h"
-#include "demosystem/platform/seam.h"
+#include "platform/seam.h"
 #include "productions/kelvador/production.h"
+
+using namespace demosystem;
 
 namespace {
 

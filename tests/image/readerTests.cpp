@@ -1,7 +1,7 @@
 // The loader's recognition and its four readers, without OpenGL: console lines, fields, buffer
 // layout, progress calls, and what damaged or hostile files lead to.
 #include "demosystem/image/imageLoader.h"
-#include "demosystem/image/jpegErrors.h"
+#include "image/jpegErrors.h"
 #include "tests/image/imageFiles.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+using namespace demosystem;
 
 using testing::internal::CaptureStderr;
 using testing::internal::CaptureStdout;

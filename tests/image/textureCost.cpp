@@ -15,6 +15,8 @@
 #include <fstream>
 #include <string>
 
+using namespace demosystem;
+
 namespace {
 
 long statusKiB(const char* field)

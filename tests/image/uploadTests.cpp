@@ -8,6 +8,8 @@
 
 #include <string>
 
+using namespace demosystem;
+
 using testing::internal::CaptureStderr;
 using testing::internal::CaptureStdout;
 using testing::internal::GetCapturedStderr;

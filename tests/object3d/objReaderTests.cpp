@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+using namespace demosystem;
+
 namespace {
 
 void expectVertex(const Vertex& vertex, float x, float y, float z)
@@ -318,7 +320,7 @@ TEST(MeshObject, StartsEmptyWithItsDefaults)
     EXPECT_EQ(std::vector<float>(object.position, object.position + 3), (std::vector<float>{0, 0, 0}));
     EXPECT_EQ(std::vector<float>(object.scale, object.scale + 3), (std::vector<float>{1, 1, 1}));
     EXPECT_EQ(std::vector<float>(object.rotation, object.rotation + 3), (std::vector<float>{0, 0, 0}));
-    EXPECT_EQ(object.renderMode, Textured);
+    EXPECT_EQ(object.renderMode, RenderMode::Textured);
 }
 
 }  // namespace

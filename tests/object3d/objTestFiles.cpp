@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <stdexcept>
 
+using namespace demosystem;
+
 LoadResult loadCapturing(Object3D& object, const std::string& path)
 {
     testing::internal::CaptureStdout();

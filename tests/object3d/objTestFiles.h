@@ -14,4 +14,4 @@ struct LoadResult {
 };
 
 // Loads the file at path into the object, capturing the console lines.
-LoadResult loadCapturing(Object3D& object, const std::string& path);
+LoadResult loadCapturing(demosystem::Object3D& object, const std::string& path);

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+using namespace demosystem;
+
 namespace {
 
 constexpr int frameSize = 64;
@@ -77,7 +79,7 @@ protected:
         ASSERT_TRUE(result.loaded) << result.console;
     }
 
-    void render(std::uint16_t mode)
+    void render(RenderMode mode)
     {
         object.renderMode = mode;
         object.Render();
@@ -152,7 +154,7 @@ f 2 3 6
 
 struct LitCase {
     const char* name;
-    std::uint16_t mode;
+    RenderMode mode;
     const char* dissolve;
     Rgb facing;
     Rgb away;
@@ -185,9 +187,10 @@ TEST_P(LitPasses, ColourTrianglesByMaterialAndNormal)
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderer, LitPasses,
-                         testing::Values(LitCase{"Textured", Textured, "", {64, 128, 0}, {64, 0, 0}},
-                                         LitCase{"Solid", Solid, "", {64, 128, 0}, {64, 0, 0}},
-                                         LitCase{"SolidTranslucent", Solid, "d 0.5", {32, 64, 0}, {32, 0, 0}}),
+                         testing::Values(LitCase{"Textured", RenderMode::Textured, "", {64, 128, 0}, {64, 0, 0}},
+                                         LitCase{"Solid", RenderMode::Solid, "", {64, 128, 0}, {64, 0, 0}},
+                                         LitCase{
+                                             "SolidTranslucent", RenderMode::Solid, "d 0.5", {32, 64, 0}, {32, 0, 0}}),
                          [](const testing::TestParamInfo<LitCase>& info) { return std::string(info.param.name); });
 
 // A translucent group on the left, an opaque one on the right, both mapped to the white texel.
@@ -211,7 +214,7 @@ const char* glassAndStoneMtl = "newmtl glass\nKd 1 1 1\nd 0.5\nnewmtl stone\nKd 
 
 struct TexCoordCase {
     const char* name;
-    std::uint16_t mode;
+    RenderMode mode;
     Rgb opaque;
 };
 
@@ -232,8 +235,8 @@ TEST_P(TexCoords, GoOnlyToOpaqueGroupsInTheTexturedPass)
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderer, TexCoords,
-                         testing::Values(TexCoordCase{"Textured", Textured, {255, 255, 255}},
-                                         TexCoordCase{"Solid", Solid, {0, 255, 0}}),
+                         testing::Values(TexCoordCase{"Textured", RenderMode::Textured, {255, 255, 255}},
+                                         TexCoordCase{"Solid", RenderMode::Solid, {0, 255, 0}}),
                          [](const testing::TestParamInfo<TexCoordCase>& info) { return std::string(info.param.name); });
 
 // A triangle over most of the frame, its edges on pixel centres, and a vertex no face uses.
@@ -251,7 +254,7 @@ TEST_F(Renderer, WireframeOutlinesEveryTriangleInTheCurrentColour)
     glEnable(GL_LIGHTING);
     glColor3ub(0, 0, 255);
 
-    render(Wireframe);
+    render(RenderMode::Wireframe);
     EXPECT_PRED2(near, pixel(32, 8), (Rgb{0, 0, 255}));
     EXPECT_PRED2(near, pixel(8, 32), (Rgb{0, 0, 255}));
     EXPECT_PRED2(near, pixel(20, 20), (Rgb{0, 0, 0}));
@@ -263,7 +266,7 @@ TEST_F(Renderer, PointsShowEveryVertexTwoPixelsWide)
     glEnable(GL_LIGHTING);
     glColor3ub(0, 0, 255);
 
-    render(Points);
+    render(RenderMode::Points);
     EXPECT_EQ(litPixels(), 4 * 2 * 2);
     EXPECT_PRED2(near, pixel(47, 47), (Rgb{0, 0, 255}));
     EXPECT_PRED2(near, pixel(48, 48), (Rgb{0, 0, 255}));
@@ -271,7 +274,7 @@ TEST_F(Renderer, PointsShowEveryVertexTwoPixelsWide)
 
 struct MoveCase {
     const char* name;
-    std::uint16_t mode;
+    RenderMode mode;
     int probeX, probeY;  // a pixel the pass covers before the move
 };
 
@@ -293,13 +296,15 @@ TEST_P(CurrentVertices, AreWhatEveryPassDraws)
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderer, CurrentVertices,
-                         testing::Values(MoveCase{"Textured", Textured, 10, 10}, MoveCase{"Solid", Solid, 10, 10},
-                                         MoveCase{"Wireframe", Wireframe, 16, 4}, MoveCase{"Points", Points, 4, 4}),
+                         testing::Values(MoveCase{"Textured", RenderMode::Textured, 10, 10},
+                                         MoveCase{"Solid", RenderMode::Solid, 10, 10},
+                                         MoveCase{"Wireframe", RenderMode::Wireframe, 16, 4},
+                                         MoveCase{"Points", RenderMode::Points, 4, 4}),
                          [](const testing::TestParamInfo<MoveCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Renderer, RenderAtStoresPositionScaleAndAnglesYBeforeX)
 {
-    object.renderMode = 0;
+    object.renderMode = RenderMode::None;
     object.RenderAt(1, 2, 3, 4, 5, 6, 7, 8, 9);
     EXPECT_EQ(std::vector<float>(object.position, object.position + 3), (std::vector<float>{1, 2, 3}));
     EXPECT_EQ(std::vector<float>(object.scale, object.scale + 3), (std::vector<float>{4, 5, 6}));
@@ -320,7 +325,7 @@ TEST_P(TransformOrder, TurnsAboutZThenYThenXThenScalesThenMoves)
 {
     const TransformCase& c = GetParam();
     load("v 8 0 0\n");
-    object.renderMode = Points;
+    object.renderMode = RenderMode::Points;
     object.RenderAt(32, 32, 0, c.scaleX, 1, 1, c.angleY, c.angleX, c.angleZ);
     float x = 0, y = 0;
     ASSERT_EQ(litPixels(&x, &y), 4);
@@ -358,7 +363,7 @@ TEST_P(StateAfterRender, IsTheCallersButForBlendFunctionColourMaterialAndPointSi
     GLfloat matrixBefore[16];
     glGetFloatv(GL_MODELVIEW_MATRIX, matrixBefore);
 
-    object.renderMode = Textured | Solid | Wireframe | Points;
+    object.renderMode = RenderMode::Textured | RenderMode::Solid | RenderMode::Wireframe | RenderMode::Points;
     object.RenderAt(5, 6, 7, 2, 2, 2, 30, 40, 50);
 
     for (GLenum flag : flags)
@@ -398,7 +403,7 @@ INSTANTIATE_TEST_SUITE_P(Renderer, StateAfterRender,
 // empty batches.
 TEST_F(Renderer, EmptyObjectDrawsNothing)
 {
-    render(Textured | Solid | Wireframe | Points);
+    render(RenderMode::Textured | RenderMode::Solid | RenderMode::Wireframe | RenderMode::Points);
     EXPECT_EQ(litPixels(), 0);
     EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
 }

@@ -8,8 +8,10 @@
 #include <string>
 
 #include "demosystem/platform/dialog.h"
-#include "demosystem/platform/dialogSeam.h"
 #include "demosystem/platform/events.h"
+#include "platform/dialogSeam.h"
+
+using namespace demosystem;
 
 namespace {
 

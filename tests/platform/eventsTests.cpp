@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "demosystem/platform/events.h"
-#include "demosystem/platform/seam.h"
+#include "platform/seam.h"
+
+using namespace demosystem;
 
 namespace {
 

@@ -14,9 +14,11 @@
 #include <thread>
 
 #include "demosystem/platform/events.h"
-#include "demosystem/platform/seam.h"
 #include "demosystem/platform/window.h"
+#include "platform/seam.h"
 #include "tests/platform/screenWindow.h"
+
+using namespace demosystem;
 
 namespace {
 

@@ -10,6 +10,8 @@
 #include "demosystem/platform/sound.h"
 #include "tests/support/tempFolder.h"
 
+using namespace demosystem;
+
 namespace {
 
 // Each test picks the audio driver SDL starts next, and the sound is stopped after it.
@@ -24,16 +26,16 @@ std::vector<unsigned char> bytesOf(const std::string& text) { return {text.begin
 TEST_F(SoundLayer, CallsBeforeInitSayItWasNotCalled)
 {
     EXPECT_EQ(platform::openSoundStream("data/soundtrack.mp3", 81, 0), nullptr);
-    EXPECT_EQ(platform::lastSoundError(), platform::soundNotStarted);
+    EXPECT_EQ(platform::lastSoundError(), platform::SoundError::NotStarted);
     EXPECT_EQ(platform::playSoundStream(-1, nullptr), -1);
-    EXPECT_EQ(platform::lastSoundError(), platform::soundNotStarted);
+    EXPECT_EQ(platform::lastSoundError(), platform::SoundError::NotStarted);
 }
 
 TEST_F(SoundLayer, NoAudioDeviceFailsTheInit)
 {
     useDriver("nosuchdriver");
     EXPECT_FALSE(platform::initSound(44100, 32, 2));
-    EXPECT_EQ(platform::lastSoundError(), platform::soundNoOutput);
+    EXPECT_EQ(platform::lastSoundError(), platform::SoundError::NoOutput);
 }
 
 TEST_F(SoundLayer, OpenSaysWhyAFileCannotPlay)
@@ -41,7 +43,7 @@ TEST_F(SoundLayer, OpenSaysWhyAFileCannotPlay)
     useDriver("dummy");
     ASSERT_TRUE(platform::initSound(44100, 32, 2));
     EXPECT_FALSE(platform::initSound(44100, 32, 2));
-    EXPECT_EQ(platform::lastSoundError(), platform::soundAlreadyStarted);
+    EXPECT_EQ(platform::lastSoundError(), platform::SoundError::AlreadyStarted);
 
     TempWorkingFolder folder;
     std::vector<unsigned char> damagedMp3 = bytesOf("ID3");
@@ -56,12 +58,13 @@ TEST_F(SoundLayer, OpenSaysWhyAFileCannotPlay)
 
     struct Case {
         const char* path;
-        int error;
+        platform::SoundError error;
     };
     for (const Case& c :
-         {Case{"missing.mp3", platform::soundFileNotFound}, Case{"empty.mp3", platform::soundUnknownFormat},
-          Case{"text.mp3", platform::soundUnknownFormat}, Case{"damaged.mp3", platform::soundLoadFailed},
-          Case{"frames.mp3", platform::soundLoadFailed}}) {
+         {Case{"missing.mp3", platform::SoundError::FileNotFound},
+          Case{"empty.mp3", platform::SoundError::UnknownFormat}, Case{"text.mp3", platform::SoundError::UnknownFormat},
+          Case{"damaged.mp3", platform::SoundError::LoadFailed},
+          Case{"frames.mp3", platform::SoundError::LoadFailed}}) {
         EXPECT_EQ(platform::openSoundStream(c.path, 81, 0), nullptr) << c.path;
         EXPECT_EQ(platform::lastSoundError(), c.error) << c.path;
     }
@@ -73,18 +76,18 @@ TEST_F(SoundLayer, TheSoundtrackOpensAndPlays)
     ASSERT_TRUE(platform::initSound(44100, 32, 2));
     platform::SoundStream* stream = platform::openSoundStream("data/soundtrack.mp3", 81, 0);
     ASSERT_NE(stream, nullptr);
-    EXPECT_EQ(platform::lastSoundError(), platform::soundOk);
+    EXPECT_EQ(platform::lastSoundError(), platform::SoundError::Ok);
     EXPECT_GE(platform::playSoundStream(-1, stream), 0);
-    EXPECT_EQ(platform::lastSoundError(), platform::soundOk);
+    EXPECT_EQ(platform::lastSoundError(), platform::SoundError::Ok);
 
     EXPECT_EQ(platform::playSoundStream(-1, nullptr), -1);
-    EXPECT_EQ(platform::lastSoundError(), platform::soundInvalidParameter);
+    EXPECT_EQ(platform::lastSoundError(), platform::SoundError::InvalidParameter);
 
     // A stream of an output that was closed is refused, not played from released memory.
     platform::closeSound();
     ASSERT_TRUE(platform::initSound(44100, 32, 2));
     EXPECT_EQ(platform::playSoundStream(-1, stream), -1);
-    EXPECT_EQ(platform::lastSoundError(), platform::soundInvalidParameter);
+    EXPECT_EQ(platform::lastSoundError(), platform::SoundError::InvalidParameter);
 }
 
 }  // namespace

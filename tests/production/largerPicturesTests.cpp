@@ -16,13 +16,15 @@
 #include <gtest/gtest.h>
 
 #include "demosystem/core/demoSystem.h"
-#include "demosystem/platform/seam.h"
 #include "demosystem/platform/window.h"
 #include "demosystem/transport/pictureReload.h"
+#include "platform/seam.h"
 #include "productions/kelvador/production.h"
 #include "productions/kelvador/startUp.h"
 #include "productions/kelvador/textures.h"
 #include "tests/production/productionFixture.h"
+
+using namespace demosystem;
 
 namespace {
 

@@ -14,11 +14,13 @@
 
 #include "demosystem/capture/pictureFiles.h"
 #include "demosystem/core/demoSystem.h"
-#include "demosystem/platform/seam.h"
 #include "demosystem/transport/pictureReload.h"
+#include "platform/seam.h"
 #include "productions/kelvador/production.h"
 #include "productions/kelvador/textures.h"
 #include "tests/production/productionFixture.h"
+
+using namespace demosystem;
 
 namespace {
 

@@ -12,13 +12,15 @@
 #include "demosystem/core/demoSystem.h"
 #include "demosystem/image/imageLoader.h"
 #include "demosystem/platform/events.h"
-#include "demosystem/platform/seam.h"
 #include "demosystem/platform/sound.h"
+#include "platform/seam.h"
 #include "productions/kelvador/bolts.h"
 #include "productions/kelvador/production.h"
 #include "productions/kelvador/productionState.h"
 #include "productions/kelvador/sequencer.h"
 #include "productions/kelvador/textures.h"
+
+using namespace demosystem;
 
 namespace {
 

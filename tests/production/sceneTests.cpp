@@ -12,12 +12,14 @@
 
 #include "demosystem/core/demoSystem.h"
 #include "demosystem/object3d/object3d.h"
-#include "demosystem/platform/seam.h"
+#include "platform/seam.h"
 #include "productions/kelvador/bolts.h"
 #include "productions/kelvador/productionState.h"
 #include "productions/kelvador/scenes.h"
 #include "productions/kelvador/textures.h"
 #include "tests/production/productionFixture.h"
+
+using namespace demosystem;
 
 namespace {
 
@@ -96,9 +98,10 @@ TEST_F(Scenes, MeshWobbleScalesXAndZOfTheVerticesItsTrianglesUse)
         bool spaceDown;
         float seconds;
         float phase;
-        std::uint16_t renderMode;
+        RenderMode renderMode;
     };
-    for (const Case& c : {Case{false, 0, 0, Solid}, Case{false, 2, 0.51f, Solid}, Case{true, 0.5f, 17, Wireframe}}) {
+    for (const Case& c : {Case{false, 0, 0, RenderMode::Solid}, Case{false, 2, 0.51f, RenderMode::Solid},
+                          Case{true, 0.5f, 17, RenderMode::Wireframe}}) {
         SCOPED_TRACE(c.spaceDown ? "space down" : "space up");
         production.wobblePhase = 0;
         production.frameDelta = c.seconds;

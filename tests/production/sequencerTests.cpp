@@ -20,6 +20,8 @@
 #include "productions/kelvador/textures.h"
 #include "tests/production/productionFixture.h"
 
+using namespace demosystem;
+
 namespace {
 
 using Sequencer = ProductionTest;

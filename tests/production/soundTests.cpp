@@ -7,13 +7,15 @@
 #include <gtest/gtest.h>
 
 #include "demosystem/platform/messageBox.h"
-#include "demosystem/platform/seam.h"
 #include "demosystem/platform/sound.h"
+#include "platform/seam.h"
 #include "productions/kelvador/production.h"
 #include "productions/kelvador/productionState.h"
 #include "productions/kelvador/scenes.h"
 #include "productions/kelvador/startUp.h"
 #include "tests/production/productionFixture.h"
+
+using namespace demosystem;
 
 namespace {
 

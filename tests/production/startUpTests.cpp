@@ -9,12 +9,14 @@
 
 #include "demosystem/core/demoSystem.h"
 #include "demosystem/image/imageLoader.h"
-#include "demosystem/platform/seam.h"
+#include "platform/seam.h"
 #include "productions/kelvador/production.h"
 #include "productions/kelvador/productionState.h"
 #include "productions/kelvador/scenes.h"
 #include "productions/kelvador/textures.h"
 #include "tests/production/productionFixture.h"
+
+using namespace demosystem;
 
 namespace {
 

@@ -2,8 +2,10 @@
 
 #include "tests/support/glTestContext.h"
 
-#include "demosystem/platform/seam.h"
 #include "demosystem/platform/window.h"
+#include "platform/seam.h"
+
+using namespace demosystem;
 
 namespace {
 platform::Window* window = nullptr;

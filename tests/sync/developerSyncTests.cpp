@@ -19,18 +19,19 @@
 #include "demosystem/log/log.h"
 #include "demosystem/platform/clock.h"
 #include "demosystem/platform/events.h"
-#include "demosystem/platform/seam.h"
 #include "demosystem/program/program.h"
 #include "demosystem/sync/tracks.h"
 #include "demosystem/transport/developerMode.h"
 #include "demosystem/transport/exactClock.h"
+#include "platform/seam.h"
 #include "tests/support/tempFolder.h"
 #include "tests/sync/editorPeer.h"
+
+using namespace demosystem;
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-namespace sync = demosystem::sync;
 
 // The production: ten seconds of red as bright as the track "fade" says, at 120 beats a minute
 // and 8 rows a beat: 16 rows a second, a row every 3.75 frames.

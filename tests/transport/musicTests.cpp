@@ -21,6 +21,8 @@
 #include "demosystem/platform/sound.h"
 #include "tests/support/tempFolder.h"
 
+using namespace demosystem;
+
 namespace {
 
 constexpr int rate = 44100;

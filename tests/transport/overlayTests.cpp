@@ -11,11 +11,13 @@
 
 #include "demosystem/core/demoSystem.h"
 #include "demosystem/platform/events.h"
-#include "demosystem/platform/seam.h"
 #include "demosystem/program/program.h"
 #include "demosystem/transport/developerMode.h"
+#include "platform/seam.h"
 #include "productions/kelvador/production.h"
 #include "tests/platform/screenWindow.h"
+
+using namespace demosystem;
 
 namespace {
 

@@ -16,13 +16,15 @@
 #include "demosystem/core/demoSystem.h"
 #include "demosystem/image/imageLoader.h"
 #include "demosystem/platform/events.h"
-#include "demosystem/platform/seam.h"
 #include "demosystem/program/program.h"
 #include "demosystem/transport/developerMode.h"
 #include "demosystem/transport/transport.h"
+#include "platform/seam.h"
 #include "productions/kelvador/bolts.h"
 #include "productions/kelvador/production.h"
 #include "tests/support/tempFolder.h"
+
+using namespace demosystem;
 
 namespace {
 

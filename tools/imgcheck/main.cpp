@@ -12,6 +12,8 @@
 #include <cstring>
 #include <string>
 
+using namespace demosystem;
+
 namespace {
 
 constexpr int uploadable = 0;

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "demosystem/log/log.h"
-#include "demosystem/platform/tcp.h"
+#include "platform/tcp.h"
 
 namespace demosystem::sync {
 

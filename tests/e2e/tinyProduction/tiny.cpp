@@ -9,6 +9,8 @@
 #include <demosystem/platform/events.h>
 #include <demosystem/program/program.h>
 
+using namespace demosystem;
+
 namespace {
 
 struct State {

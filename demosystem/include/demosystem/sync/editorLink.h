@@ -16,7 +16,7 @@
 #include "demosystem/sync/tracks.h"
 #include "demosystem/sync/editorReader.h"
 
-namespace platform {
+namespace demosystem::platform {
 struct TcpConnection;
 }
 

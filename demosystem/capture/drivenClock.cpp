@@ -1,7 +1,0 @@
-// The driven clock; see drivenClock.h.
-
-#include "demosystem/capture/drivenClock.h"
-
-#include "demosystem/platform/seam.h"
-
-void DrivenClock::moveTo(long frame) const { platform::seam::setCounter(ticksOf(frame), ticksPerSecond()); }

@@ -1,0 +1,30 @@
+#pragma once
+// A TCP connection that never waits: connecting, sending and receiving each return at once, so a
+// frame can talk to a peer (the sync editor) without ever being held up by it. One backend per
+// system: POSIX sockets, Winsock.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace demosystem::platform {
+
+struct TcpConnection;
+
+// Starts connecting to `host` (a name or an address) at `port`; null, with nothing started, when
+// the host cannot be resolved.
+TcpConnection* startTcpConnect(const char* host, std::uint16_t port);
+
+enum class TcpState { Connecting, Connected, Failed };
+// Where a connection started by `startTcpConnect` stands now.
+TcpState tcpState(TcpConnection* connection);
+
+// Results of `tcpSend` and `tcpReceive` besides a count of bytes.
+constexpr long tcpClosed = -1;  // the peer closed the connection
+constexpr long tcpFailed = -2;  // the connection broke
+// The bytes sent or received now, 0 when that would wait, or one of the two above.
+long tcpSend(TcpConnection* connection, const void* bytes, std::size_t size);
+long tcpReceive(TcpConnection* connection, void* bytes, std::size_t size);
+
+void closeTcp(TcpConnection* connection);
+
+}  // namespace demosystem::platform

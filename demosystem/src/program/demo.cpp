@@ -1,0 +1,73 @@
+// The demo: reads the command line, puts the demo system together with the production and runs
+// it. With no options it runs exactly as the demo system's defaults say; the data files are read
+// from the current directory. `--dev` switches on the developer mode
+// (demosystem/transport/developerMode.h).
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "core/commandLine.h"
+#include "demosystem/platform/window.h"
+#include "demosystem/program/program.h"
+#include "demosystem/transport/developerMode.h"
+#include "demosystem/transport/musicClock.h"
+
+namespace demosystem {
+
+namespace {
+
+// A new user who starts the demo from the wrong folder sees a white band for 30 seconds; say why
+// first, then run as always.
+void warnWithoutData(const Production& production)
+{
+    if (dataFolderHere()) return;
+    std::fprintf(stderr,
+                 "%s: there is no data/ folder here, so the pictures and the soundtrack will be missing; "
+                 "run it from the folder that holds data/%s\n",
+                 production.programName, production.dataFolderHint);
+}
+
+// The tests' seam: the settings the options give, printed instead of opening the window.
+void printSettings(const DemoSystem& system, const CommandLine& options)
+{
+    std::printf("%ux%u colour %u depth %u fullscreen %d setup %d scale ", displaySettings.width, displaySettings.height,
+                displaySettings.colourBits, displaySettings.depthBits, displaySettings.fullscreen,
+                system.showSetupDialog);
+    if (options.renderScale == platform::fitRenderScale)
+        std::printf("auto");
+    else
+        std::printf("%g", options.renderScale);
+    std::printf(" sound %d dev %d", options.sound ? 1 : 0, options.developerMode ? 1 : 0);
+    if (!options.syncHost.empty()) std::printf(" sync %s:%u", options.syncHost.c_str(), unsigned(options.syncPort));
+    std::printf("\n");
+}
+
+}  // namespace
+
+int runDemo(const Production& production, int argc, char** argv, bool showSetupDialog)
+{
+    const ParsedCommandLine parsed = parseCommandLine(production, argc, argv, stdout, stderr);
+    if (parsed.exitCode) return *parsed.exitCode;
+    const CommandLine& options = parsed.options;
+
+    warnWithoutData(production);
+    if (production.soundWanted) *production.soundWanted = options.sound;
+    platform::requestRenderScale(options.renderScale);
+    DemoSystem& system = assembleProgram(production);
+    applyCommandLine(options, displaySettings);
+    system.showSetupDialog = showSetupDialog || options.showSetupDialog;
+    if (std::getenv("DEMO_PRINT_SETTINGS")) {
+        printSettings(system, options);
+        return 0;
+    }
+    if (options.developerMode) {
+        EditorAddress editor;
+        if (!options.syncHost.empty()) editor = {options.syncHost, options.syncPort};
+        enableDeveloperMode(system, production, editor);
+    } else if (production.clockFollowsMusic) {
+        enableMusicClock(system, production);
+    }
+    return runGuarded(system);
+}
+
+}  // namespace demosystem
