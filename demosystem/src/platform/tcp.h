@@ -1,18 +1,23 @@
 #pragma once
 // A TCP connection that never waits: connecting, sending and receiving each return at once, so a
-// frame can talk to a peer (the sync editor) without ever being held up by it. One backend per
-// system: POSIX sockets, Winsock.
+// frame can talk to a peer (the sync editor) without ever being held up by it. Only looking a
+// host's name up may take the resolver a while, so it is done once, apart from connecting. One
+// backend per system: POSIX sockets, Winsock.
 
 #include <cstddef>
 #include <cstdint>
 
 namespace demosystem::platform {
 
+struct TcpAddress;
 struct TcpConnection;
 
-// Starts connecting to `host` (a name or an address) at `port`; null, with nothing started, when
-// the host cannot be resolved.
-TcpConnection* startTcpConnect(const char* host, std::uint16_t port);
+// The address of `host` (a name or a numeric address) at `port`; null when there is none.
+TcpAddress* lookUpTcpAddress(const char* host, std::uint16_t port);
+void freeTcpAddress(TcpAddress* address);
+
+// Starts connecting; a connection that cannot even start is one in the state Failed.
+TcpConnection* startTcpConnect(const TcpAddress& address);
 
 enum class TcpState { Connecting, Connected, Failed };
 // Where a connection started by `startTcpConnect` stands now.

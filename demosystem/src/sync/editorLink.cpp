@@ -28,23 +28,17 @@ void appendBig32(std::vector<std::uint8_t>& bytes, std::uint32_t value)
 
 }  // namespace
 
-EditorLink::EditorLink(TrackSet& tracks, std::string host, std::uint16_t port, LinkTimes times)
-    : tracks(tracks), host(std::move(host)), port(port), times(times), reader(tracks)
+EditorLink::EditorLink(TrackSet& tracks, const std::string& host, std::uint16_t port, LinkTimes times)
+    : tracks(tracks), times(times), where(host + ":" + std::to_string(port)), reader(tracks)
 {
-    where = this->host + ":" + std::to_string(port);
+    address = platform::lookUpTcpAddress(host.c_str(), port);
+    if (!address) logLine("sync", "cannot find the editor's host %s: no link", host.c_str());
 }
 
-EditorLink::~EditorLink() { platform::closeTcp(connection); }
-
-void EditorLink::startConnecting()
+EditorLink::~EditorLink()
 {
-    connection = platform::startTcpConnect(host.c_str(), port);
-    stage = connection ? Stage::Connecting : Stage::Idle;
-    if (!connection) {
-        if (!absenceTold) logLine("sync", "cannot find the editor's host %s: trying again", host.c_str());
-        absenceTold = true;
-        nextTry = Clock::now() + times.retry;
-    }
+    platform::closeTcp(connection);
+    platform::freeTcpAddress(address);
 }
 
 void EditorLink::drop(const std::string& why)
@@ -143,9 +137,9 @@ void EditorLink::poll(EditorRequests& requests)
 {
     const Clock::time_point now = Clock::now();
     if (stage == Stage::Idle) {
-        if (now < nextTry) return;
-        startConnecting();
-        if (stage == Stage::Idle) return;
+        if (!address || now < nextTry) return;
+        connection = platform::startTcpConnect(*address);
+        stage = Stage::Connecting;
     }
     if (stage == Stage::Connecting) {
         const platform::TcpState state = platform::tcpState(connection);

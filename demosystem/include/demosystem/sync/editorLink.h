@@ -1,7 +1,8 @@
 #pragma once
 // The developer mode's link to a sync editor: the demo is the client of the editor's TCP server
-// and never waits for it. `poll`, once a frame, connects (again, a while after a failure or a
-// drop), greets, asks for every track of the set in the order the production first asked, and
+// and never waits for it once the editor's host is looked up (when the link is made: at once for
+// an address, a moment perhaps for a name). `poll`, once a frame, connects (again, a while after
+// a failure or a drop), greets, asks for every track of the set in the order the production first asked, and
 // reads what the editor sent; `sendRow` tells the editor the row on show. Whatever the editor
 // sends that cannot be trusted, or a command it leaves half sent, drops the link with one line;
 // the tracks keep what they had and the demo plays on.
@@ -17,6 +18,7 @@
 #include "demosystem/sync/editorReader.h"
 
 namespace demosystem::platform {
+struct TcpAddress;
 struct TcpConnection;
 }
 
@@ -34,7 +36,7 @@ struct LinkTimes {
 
 class EditorLink {
 public:
-    EditorLink(TrackSet& tracks, std::string host, std::uint16_t port, LinkTimes times = {});
+    EditorLink(TrackSet& tracks, const std::string& host, std::uint16_t port, LinkTimes times = {});
     ~EditorLink();
     EditorLink(const EditorLink&) = delete;
     EditorLink& operator=(const EditorLink&) = delete;
@@ -49,7 +51,6 @@ private:
     enum class Stage { Idle, Connecting, Greeting, Linked };
     using Clock = std::chrono::steady_clock;
 
-    void startConnecting();
     void drop(const std::string& why);
     void queue(const void* bytes, std::size_t size);
     void askForNewTracks();
@@ -58,12 +59,11 @@ private:
     long receive(EditorRequests& requests);
 
     TrackSet& tracks;
-    std::string host;
-    std::uint16_t port;
     LinkTimes times;
     std::string where;  // host:port, for the lines
 
     Stage stage = Stage::Idle;
+    platform::TcpAddress* address = nullptr;  // null: the host has no address, and the link stays idle
     platform::TcpConnection* connection = nullptr;
     Clock::time_point nextTry{};
     Clock::time_point waitingSince{};  // for the greeting or the rest of a command

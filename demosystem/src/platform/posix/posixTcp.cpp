@@ -12,15 +12,22 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace demosystem::platform {
+
+struct TcpAddress {
+    sockaddr_storage address{};
+    socklen_t size = 0;
+    int family = AF_UNSPEC;
+};
 
 struct TcpConnection {
     int socket = -1;
     TcpState state = TcpState::Connecting;
 };
 
-TcpConnection* startTcpConnect(const char* host, std::uint16_t port)
+TcpAddress* lookUpTcpAddress(const char* host, std::uint16_t port)
 {
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
@@ -30,21 +37,31 @@ TcpConnection* startTcpConnect(const char* host, std::uint16_t port)
     std::snprintf(service, sizeof service, "%u", unsigned(port));
     addrinfo* found = nullptr;
     if (getaddrinfo(host, service, &hints, &found) != 0 || !found) return nullptr;
+    auto* address = new TcpAddress;
+    std::memcpy(&address->address, found->ai_addr, found->ai_addrlen);
+    address->size = found->ai_addrlen;
+    address->family = found->ai_family;
+    freeaddrinfo(found);
+    return address;
+}
 
+void freeTcpAddress(TcpAddress* address) { delete address; }
+
+TcpConnection* startTcpConnect(const TcpAddress& address)
+{
     auto* connection = new TcpConnection;
-    connection->socket = socket(found->ai_family, found->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, found->ai_protocol);
+    connection->socket = socket(address.family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (connection->socket < 0) {
         connection->state = TcpState::Failed;
     } else {
         // Commands are a few bytes each; each should leave at once.
         const int one = 1;
         setsockopt(connection->socket, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-        if (connect(connection->socket, found->ai_addr, found->ai_addrlen) == 0)
+        if (connect(connection->socket, reinterpret_cast<const sockaddr*>(&address.address), address.size) == 0)
             connection->state = TcpState::Connected;
         else if (errno != EINPROGRESS)
             connection->state = TcpState::Failed;
     }
-    freeaddrinfo(found);
     return connection;
 }
 

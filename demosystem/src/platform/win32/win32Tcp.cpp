@@ -7,8 +7,15 @@
 #include <ws2tcpip.h>
 
 #include <cstdio>
+#include <cstring>
 
 namespace demosystem::platform {
+
+struct TcpAddress {
+    sockaddr_storage address{};
+    int size = 0;
+    int family = AF_UNSPEC;
+};
 
 struct TcpConnection {
     SOCKET socket = INVALID_SOCKET;
@@ -34,7 +41,7 @@ long result(int count)
 
 }  // namespace
 
-TcpConnection* startTcpConnect(const char* host, std::uint16_t port)
+TcpAddress* lookUpTcpAddress(const char* host, std::uint16_t port)
 {
     if (!winsockStarted()) return nullptr;
     addrinfo hints{};
@@ -45,21 +52,31 @@ TcpConnection* startTcpConnect(const char* host, std::uint16_t port)
     std::snprintf(service, sizeof service, "%u", unsigned(port));
     addrinfo* found = nullptr;
     if (getaddrinfo(host, service, &hints, &found) != 0 || !found) return nullptr;
+    auto* address = new TcpAddress;
+    std::memcpy(&address->address, found->ai_addr, found->ai_addrlen);
+    address->size = int(found->ai_addrlen);
+    address->family = found->ai_family;
+    freeaddrinfo(found);
+    return address;
+}
 
+void freeTcpAddress(TcpAddress* address) { delete address; }
+
+TcpConnection* startTcpConnect(const TcpAddress& address)
+{
     auto* connection = new TcpConnection;
-    connection->socket = socket(found->ai_family, found->ai_socktype, found->ai_protocol);
+    connection->socket = socket(address.family, SOCK_STREAM, IPPROTO_TCP);
     u_long nonBlocking = 1;
     if (connection->socket == INVALID_SOCKET || ioctlsocket(connection->socket, FIONBIO, &nonBlocking) != 0) {
         connection->state = TcpState::Failed;
     } else {
         const BOOL one = TRUE;
         setsockopt(connection->socket, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&one), sizeof one);
-        if (connect(connection->socket, found->ai_addr, int(found->ai_addrlen)) == 0)
+        if (connect(connection->socket, reinterpret_cast<const sockaddr*>(&address.address), address.size) == 0)
             connection->state = TcpState::Connected;
         else if (WSAGetLastError() != WSAEWOULDBLOCK)
             connection->state = TcpState::Failed;
     }
-    freeaddrinfo(found);
     return connection;
 }
 
