@@ -19,15 +19,12 @@
 #include <demosystem/core/demoSystem.h>
 #include <demosystem/image/imageLoader.h>
 #include <demosystem/object3d/objReader.h>
-#include <demosystem/platform/clock.h>
-#include <demosystem/platform/events.h>
 #include <demosystem/platform/sound.h>
 #include <demosystem/sync/tracks.h>
 
 using namespace demosystem;
 
 namespace {
-
 
 constexpr float lengthSeconds = 10;
 constexpr float turnDegreesPerSecond = 36;  // once around in the production's length
@@ -36,9 +33,7 @@ constexpr double beatsPerMinute = 120;
 constexpr unsigned rowsPerBeat = 8;
 
 struct State {
-    std::int64_t lastCount = 0;
-    double ticksPerSecond = 1;
-    float seconds = 0;      // since the start-up
+    ProductionClock clock;  // the framework starts and advances it: seconds since the start-up
     float turnDegrees = 0;  // the vase's angle about its axis
 } state;
 
@@ -61,12 +56,6 @@ const PictureFile pictures[] = {
     {"data/vase.png", &vaseTexture, 0},
     {"data/title.png", &titleTexture, 1},
 };
-
-void setClock(std::int64_t now, double ticksPerSecond)
-{
-    state.lastCount = now;
-    state.ticksPerSecond = ticksPerSecond;
-}
 
 void startUp(char*)
 {
@@ -96,11 +85,6 @@ void startUp(char*)
     glGenTextures(1, &titleTexture);
     for (const PictureFile& picture : pictures)
         imageLoader->loadTexture(*picture.texture, picture.path, picture.slot);
-
-    std::int64_t now = 0, ticksPerSecond = 0;
-    platform::readCounter(now);
-    platform::readCounterFrequency(ticksPerSecond);
-    setClock(now, double(ticksPerSecond));
 }
 
 void drawVase(double row)
@@ -142,27 +126,17 @@ void drawTitle(float opacity)
     glMatrixMode(GL_MODELVIEW);
 }
 
-void runFrame(std::int64_t now, FrameWork work)
+// The framework has advanced the clock to this frame; past the length it ends the production.
+void runFrame(std::int64_t, FrameWork work)
 {
-    const float delta = float(double(now - state.lastCount) / state.ticksPerSecond);
-    state.lastCount = now;
-    state.seconds += delta;
-    state.turnDegrees += delta * turnDegreesPerSecond;
-    if (state.seconds > lengthSeconds) platform::postQuitMessage(0);
+    state.turnDegrees += state.clock.frameSeconds * turnDegreesPerSecond;
     if (work == FrameWork::AdvanceOnly) return;
 
-    const double row = sync::rowAt(state.seconds);
+    const double row = sync::rowAt(state.clock.seconds);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glLoadIdentity();
     drawVase(row);
     if (const float opacity = titleOpacity->valueAt(row); opacity > 0) drawTitle(opacity);
-}
-
-void frame(char*)
-{
-    std::int64_t now = 0;
-    platform::readCounter(now);
-    runFrame(now, FrameWork::Draw);
 }
 
 void describeState(char* line, std::size_t size)
@@ -172,26 +146,25 @@ void describeState(char* line, std::size_t size)
 
 }  // namespace
 
-const Production turntable = [] {
-    Production handed;
-    handed.programName = "turntable";
-    handed.name = "TURNTABLE";
-    handed.description = "a painted vase turns for ten seconds, the demo system's example production.";
-    handed.version = "1.0";
-    handed.startUp = startUp;
-    handed.frame = frame;
-    handed.runFrame = runFrame;
-    handed.setClock = setClock;
-    handed.seconds = lengthSeconds;
-    handed.state = &state;
-    handed.stateSize = sizeof state;
-    handed.pictures = pictures;
-    handed.pictureCount = std::size(pictures);
-    handed.soundtrackPath = soundtrackPath;
-    handed.soundStream = &soundStream;
-    handed.soundWanted = &soundWanted;
-    handed.clockFollowsMusic = true;
-    handed.windowClass = "turntable";
-    handed.describeState = describeState;
-    return handed;
-}();
+// In the order production.h declares the fields, as designated initializers need.
+const Production turntable = {
+    .programName = "turntable",
+    .name = "TURNTABLE",
+    .description = "a painted vase turns for ten seconds, the demo system's example production.",
+    .version = "1.0",
+    .runFrame = runFrame,
+    .seconds = lengthSeconds,
+    .state = &state,
+    .stateSize = sizeof state,
+    .clock = &state.clock,
+    .startUp = startUp,
+    .pictures = pictures,
+    .pictureCount = std::size(pictures),
+    .soundtrackPath = soundtrackPath,
+    .soundStream = &soundStream,
+    .soundWanted = &soundWanted,
+    .clockFollowsMusic = true,
+    .windowClass = "turntable",
+    .describeState = describeState,
+    .setupPicture = "data/setup.bmp",
+};

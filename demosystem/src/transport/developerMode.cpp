@@ -130,7 +130,7 @@ void show(long frame)
 }
 
 // Every move of the transport says on the console where it went.
-void report(const char* what) { std::printf("(dev) %s %.3f s\n", what, dev.transport.seconds()); }
+void report(const char* what) { logLine("dev", "%s %.3f s", what, dev.transport.seconds()); }
 
 // A jump the viewer asked for: the new frame at once, the pace and the music from there.
 void jumpTo(long frame)
@@ -179,7 +179,7 @@ void developerStartUp(char* title)
     dev.musicLeadSeconds = musicPosition >= 0 ? musicPosition : double(realTicks() - before) / dev.ticksPerSecond;
     // Where the music is the clock, the transport's time is the music's.
     if (dev.production->clockFollowsMusic) dev.musicLeadSeconds = 0;
-    if (stream) std::printf("(dev) the music leads the picture by %.3f s\n", dev.musicLeadSeconds);
+    if (stream) logLine("dev", "the music leads the picture by %.3f s", dev.musicLeadSeconds);
     dev.transport.begin(*dev.production);
     if (dev.production->clockFollowsMusic) followWithMusic();
     dev.pictures.start(*dev.production);

@@ -10,6 +10,7 @@
 #include "demosystem/core/production.h"
 #include "demosystem/platform/clock.h"
 #include "demosystem/platform/sound.h"
+#include "core/productionRecord.h"
 
 namespace demosystem {
 
@@ -53,7 +54,7 @@ void musicStartUp(char* title)
     music.zeroTicks = now - std::llround(position * music.ticksPerSecond);
     music.lastMusicSeconds = position;
     music.lastTicks = now;
-    music.production->setClock(music.zeroTicks, music.ticksPerSecond);
+    setProductionClock(*music.production, music.zeroTicks, music.ticksPerSecond);
 }
 
 void musicFrame(char* title)
@@ -76,7 +77,7 @@ void musicFrame(char* title)
         music.lastMusicSeconds = -1;  // ended, or moved back by someone else: the counter alone from here
     }
     music.lastTicks = now;
-    music.production->runFrame(now + std::llround(music.offsetTicks), FrameWork::Draw);
+    runProductionFrame(*music.production, now + std::llround(music.offsetTicks), FrameWork::Draw);
 }
 
 }  // namespace
