@@ -17,6 +17,8 @@ target_sources(demosystem_platform PRIVATE
   linux/posixFiles.cpp
   linux/inotifyWatch.cpp
   linux/posixChildProcess.cpp
+  linux/posixTcp.cpp
+  linux/posixStartUpSignals.cpp
   linux/gtkModuleLoader.cpp
 )
 # Xlib: on X11 the window's real size and whether a window manager runs are the X server's to say.

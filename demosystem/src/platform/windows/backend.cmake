@@ -12,7 +12,10 @@ target_sources(demosystem_platform PRIVATE
   windows/windowsFiles.cpp
   windows/fileTimesWatch.cpp
   windows/windowsChildProcess.cpp
+  windows/win32Tcp.cpp
+  windows/win32StartUpSignals.cpp
   INTERFACE $<BUILD_INTERFACE:${resourceScript}> $<INSTALL_INTERFACE:${DEMO_RESOURCE_SCRIPT_DIR}/demo.rc>)
+target_link_libraries(demosystem_platform PRIVATE ws2_32)  # Winsock, for tcp.h
 set_source_files_properties(${resourceScript} PROPERTIES
   OBJECT_DEPENDS ${PROJECT_SOURCE_DIR}/demosystem/resources/setup.bmp)
 # For a GUI program: its console lines go to the console it was started from (before main).
