@@ -90,9 +90,10 @@ mkdir -p "$game$lib" "$game/usr/games" "$stage/$name-data$share" "$game/usr/shar
   "$game/usr/share/man/man6"
 install -m 755 "$programs/$demo" "$programs/$capture" "$game$lib/"
 strip_program "$game$lib/$demo" "$game$lib/$capture"
-# The setup dialog's module is demosystem-dialog's, found through the programs' library path
-# (which names no build folder, whatever the programs were linked with).
-patchelf --set-rpath "$dialog" "$game$lib/$demo" "$game$lib/$capture"
+# The setup dialog's module is demosystem-dialog's, found through the programs' library path:
+# relative to them, as Debian's policy allows (and naming no build folder, whatever the programs
+# were linked with).
+patchelf --set-rpath "\$ORIGIN/$(realpath -m --relative-to="$lib" "$dialog")" "$game$lib/$demo" "$game$lib/$capture"
 cp -r "$data" "$stage/$name-data$share/data"
 # The programs read data/ beside themselves when the current folder has none.
 ln -s "../../../share/games/$name/data" "$game$lib/data"
@@ -103,6 +104,9 @@ for size in 32 48 256; do
 done
 sed -e "s|@NAME@|$name|g" -e "s|@TITLE@|$title|g" -e "s|@SUMMARY@|$summary|g" "$here/game.desktop.in" \
   >"$game/usr/share/applications/$name.desktop"
+# lintian reads "withe" in the framework's messages, which the compiler stores in overlapping pieces.
+mkdir -p "$game/usr/share/lintian/overrides"
+echo "spelling-error-in-binary withe with *" >"$game/usr/share/lintian/overrides/$name"
 for page in "$name.6" "$name-capture.6"; do
   gzip -9n <"$production/release/$page" >"$game/usr/share/man/man6/$page.gz"
 done
