@@ -12,6 +12,7 @@ soundtrack. Exits non-zero on any failure.
 
 import argparse
 import glob
+import itertools
 import os
 import re
 import shutil
@@ -29,6 +30,7 @@ from PIL import Image  # noqa: E402
 
 import illum  # noqa: E402
 import landscape  # noqa: E402
+import lantern  # noqa: E402
 import titles  # noqa: E402
 import turntable  # noqa: E402
 from common import REPO_ROOT, gaussianBlur  # noqa: E402
@@ -290,13 +292,18 @@ def checkExample():
         report("%s: %s" % (name, ", ".join("%s %s" % (k, " ".join(v)) for k, v in material.items())))
     checkPng(EXAMPLE + "vase.png", 2, (turntable.TEXTURE_SIZE, turntable.TEXTURE_SIZE))
     checkCard(EXAMPLE + "title.png", (titles.WIDTH, titles.HEIGHT))
-    samples = measureMp3(EXAMPLE + "soundtrack.mp3", turntable.SOUNDTRACK_SECONDS, 400_000)
+    checkExampleSoundtrack(EXAMPLE + "soundtrack.mp3", turntable.SOUNDTRACK_SECONDS, 400_000)
+
+
+def checkExampleSoundtrack(relative, seconds, maxBytes):
+    """An example's soundtrack: sound from its start, silence from its end."""
+    samples = measureMp3(relative, seconds, maxBytes)
     if samples is not None:
-        end = int(turntable.SOUNDTRACK_SECONDS * RATE)
+        end = int(seconds * RATE)
         check(levelDb(samples, 0.0, 1.0) > -40.0, "silent at the start")
         tail = samples[end:]
         check(not len(tail) or 20.0 * np.log10(np.abs(tail).max() + 1e-20) <= SILENCE_DBFS,
-              "sound after %.0f s" % turntable.SOUNDTRACK_SECONDS)
+              "sound after %.0f s" % seconds)
 
 
 def checkBitmap():
@@ -404,8 +411,9 @@ def readPam(path):
 
 
 def runImgcheck(tool):
-    """Decodes every picture with the project's own loader and compares its
-    pixels with Pillow's: the demo must see what the generator drew."""
+    """Decodes every picture with the project's own loader, in the strict recognition the demo
+    loads them with and in the wide one that productions may opt into, and compares its pixels
+    with Pillow's: the demo must see what the generator drew."""
     tools = [tool] if tool else sorted(glob.glob(os.path.join(REPO_ROOT, "build*", "imgcheck")))
     if not tools:
         print("imgcheck: not built, skipped")
@@ -414,9 +422,10 @@ def runImgcheck(tool):
     pictures += [hiresOf(relative) for relative in pictures] + [EXAMPLE + "vase.png", EXAMPLE + "title.png"]
     with tempfile.TemporaryDirectory() as folder:
         decoded = os.path.join(folder, "decoded.pam")
-        for relative in pictures:
-            begin(relative)
-            result = subprocess.run([tools[0], "-o", decoded, relative], cwd=REPO_ROOT, capture_output=True, text=True)
+        for relative, options in itertools.product(pictures, ([], ["-w"])):
+            begin(relative + (" (wide)" if options else ""))
+            result = subprocess.run([tools[0], *options, "-o", decoded, relative], cwd=REPO_ROOT, capture_output=True,
+                                    text=True)
             lines = (result.stdout + result.stderr).strip().splitlines()
             check(result.returncode == 0, "imgcheck exit %d" % result.returncode)
             if result.returncode != 0:
@@ -425,8 +434,8 @@ def runImgcheck(tool):
             theirs = np.asarray(Image.open(os.path.join(REPO_ROOT, relative)))
             same = ours.shape == theirs.shape and np.abs(ours.astype(int) - theirs).max() <= 1
             check(same, "imgcheck's pixels differ from Pillow's")
-            report("%s: %s; pixels %s" % (os.path.relpath(tools[0], REPO_ROOT), " | ".join(lines),
-                                          "match Pillow" if same else "DIFFER"))
+            report("%s%s: %s; pixels %s" % (os.path.relpath(tools[0], REPO_ROOT), " -w" if options else "",
+                                            " | ".join(lines), "match Pillow" if same else "DIFFER"))
 
 
 def main():
@@ -439,6 +448,7 @@ def main():
     checkBitmap()
     checkSoundtrack()
     checkExample()
+    checkExampleSoundtrack("examples/lantern/data/soundtrack.mp3", lantern.SOUNDTRACK_SECONDS, 500_000)
     runImgcheck(options.imgcheck)
     print("%d failed" % len(failures) if failures else "all checks passed")
     return 1 if failures else 0

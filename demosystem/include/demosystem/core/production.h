@@ -15,6 +15,9 @@
 
 #include <GL/gl.h>
 
+#include "demosystem/gl/contextRequest.h"
+#include "demosystem/image/recognition.h"
+
 namespace demosystem {
 
 namespace platform {
@@ -96,6 +99,9 @@ struct Production {
     // The pictures, in the order the start-up loads them.
     const PictureFile* pictures = nullptr;
     std::size_t pictureCount = 0;
+    // Which picture files the image loader recognises and how widely it reads them
+    // (demosystem/image/recognition.h): the strict recognition unless the production opts in.
+    PictureRecognition pictureRecognition = PictureRecognition::Strict;
 
     // The soundtrack's file (capture puts it into a video), the stream the start-up leaves (null
     // while none is open; the developer mode moves it with the picture), and the switch that
@@ -126,6 +132,10 @@ struct Production {
     // Optional. The examples at the end of the capture tool's --help, one a line, each starting
     // with the tool's command; left out, a few made of `programName` and `seconds`.
     const char* captureExamples = nullptr;
+
+    // Optional. The OpenGL it draws with: by default the compatibility context of OpenGL 1.1; a
+    // core profile with shaders from gl::coreProfile() (demosystem/gl/gl.h).
+    gl::ContextRequest openGL;
 };
 
 }  // namespace demosystem
