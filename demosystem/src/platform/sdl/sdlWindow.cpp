@@ -21,6 +21,7 @@
 
 #include "demosystem/log/log.h"
 #include "demosystem/platform/window.h"
+#include "platform/sdl/leaveScreen.h"
 #include "platform/sdl/sdlWindow.h"
 #include "platform/sdl/waylandSeat.h"
 #include "platform/sdl/x11Window.h"
@@ -312,9 +313,14 @@ void unregisterWindowClass()
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
+// Out of fullscreen the window would show the last frame at its windowed size until it is
+// destroyed: it leaves the screen first.
 void restoreDisplayMode()
 {
-    if (SDL_Window* window = backend().window.sdlWindow) SDL_SetWindowFullscreen(window, 0);
+    if (SDL_Window* window = backend().window.sdlWindow) {
+        desktop::leaveScreenAtOnce(window);
+        SDL_SetWindowFullscreen(window, 0);
+    }
 }
 
 void showCursor(bool visible)
@@ -375,6 +381,7 @@ void setWindowTitle(Window* window, const char* title) { SDL_SetWindowTitle(wind
 
 void destroyWindow(Window* window)
 {
+    desktop::leaveScreenAtOnce(window->sdlWindow);
     SDL_DestroyWindow(window->sdlWindow);
     window->sdlWindow = nullptr;
 }
