@@ -68,6 +68,10 @@ rm -rf "$build/doxygen"  # pages of headers since gone would stay
 # docs/reference.md too), as later settings of a Doxyfile replace earlier ones.
 (cd "$root" && { cat docs/Doxyfile; echo "OUTPUT_DIRECTORY = $build/doxygen"
   echo "STRIP_FROM_PATH = demosystem/include ."; } | doxygen -)
+# The GL loader's header lies in a folder of its own, demosystem/glad/, which the CMake package
+# and the pkg-config file add to the include path: <glad/gl.h> finds it there and no other glad.
+mkdir -p "$dev/usr/share/lintian/overrides"
+echo "repeated-path-segment glad [usr/include/demosystem/glad/glad/]" >"$dev/usr/share/lintian/overrides/libdemosystem-dev"
 reference=/usr/share/doc/libdemosystem-dev/reference
 mkdir -p "$dev$reference" "$dev/usr/share/doc-base"
 cp -r "$build/doxygen/html/." "$dev$reference/"
