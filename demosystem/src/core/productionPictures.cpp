@@ -139,6 +139,17 @@ void LatePictures::upload(std::size_t count)
 
 std::size_t LatePictures::decode(std::size_t count)
 {
+#ifdef __EMSCRIPTEN__
+    // A page has one thread (a second would need the host to isolate it): one picture more at
+    // each call, and at once those that are needed now.
+    for (const std::size_t wanted = std::max(count, decodedCount + 1); decodedCount < std::min(wanted, decoded.size());
+         ++decodedCount) {
+        Decoded& entry = decoded[decodedCount];
+        entry.read = entry.loader->readForTexture(*entry.picture->texture, chosenPath(*entry.picture, scale),
+                                                  entry.picture->slot);
+    }
+    return decodedCount;
+#else
     if (!decoder.joinable() && uploadedCount < decoded.size())
         decoder = std::thread([this] {
             for (Decoded& entry : decoded) {
@@ -155,6 +166,7 @@ std::size_t LatePictures::decode(std::size_t count)
     std::unique_lock<std::mutex> lock(mutex);
     decodedMore.wait(lock, [&] { return decodedCount >= std::min(count, decoded.size()); });
     return decodedCount;
+#endif
 }
 
 void LatePictures::replaced(GLuint texture)
