@@ -21,7 +21,19 @@ function startPage(script, factoryName) {
     document.head.appendChild(tag);
   });
 
-  function finish() {
+  // main(argc, argv) of the module, whose promise gives the exit code once the demo has ended.
+  function runMain(demo) {
+    const argv = [script, ...args];
+    const array = demo._malloc(4 * (argv.length + 1));
+    argv.forEach((text, i) => demo.setValue(array + 4 * i, demo.allocateUTF8(text), "i32"));
+    demo.setValue(array + 4 * argv.length, 0, "i32");
+    return demo.ccall("main", "number", ["number", "number"], [argv.length, array], { async: true });
+  }
+
+  function finish(demo, code) {
+    window.demoExitCode = code;  // for the tests
+    // The instance is done with: its sound must not play on beneath the next one.
+    if (demo.SDL2 && demo.SDL2.audioContext) demo.SDL2.audioContext.close();
     end.hidden = false;
     fullscreen.hidden = true;
     if (document.fullscreenElement) document.exitFullscreen();
@@ -41,11 +53,10 @@ function startPage(script, factoryName) {
       print: (text) => console.log(text),
       // emscripten's notes on its own OpenGL emulation are warnings, not the demo's errors.
       printErr: (text) => (/^(WARNING: using emscripten GL|TODO: gl)/.test(text) ? console.warn : console.error)(text),
-      onExit: finish,
     });
     window.demo = demo;  // for the tests: the running instance
     fullscreen.hidden = false;
-    demo.callMain(args);
+    finish(demo, await runMain(demo));
   }
 
   start.addEventListener("click", play);
