@@ -4,6 +4,10 @@
 // title and "click to start", plays after the click (frames in the canvas, the sound's clock
 // moving), and shows the end screen with exit code 0 when the demo ends by itself or by Escape;
 // "play again" starts it anew. A data file missing from the package gives the demo's own line.
+// KELVADOR's golden moments (tests/golden/moments.h) through ?at= match the references of the
+// desktop's golden test within its tolerance (tests/golden/picture.h), with the options its
+// captures use. TURNTABLE's ?at= shows its still; its lit vase differs from the desktop's
+// references in about 2 % of the pixels (the emulation's lighting), beyond that tolerance.
 //   node tests/web/pages.mjs FOLDER     (NODE_MODULES: where playwright-core is installed)
 import fs from "fs";
 import http from "http";
@@ -129,6 +133,80 @@ for (const [address, name, title] of [["index.html", "KELVADOR", "KELVADOR"], ["
   await page.click("#start");
   await page.waitForFunction(() => /fps/.test(document.title), null, { timeout: 30000 });
   check(log.lines.includes("(imlo) sorry, couldnt open data/flyby.jpg!"), "a missing data file's line in the console");
+  await page.close();
+}
+
+// The comparison of tests/golden/picture.h, in the browser that decodes both pictures: a pixel
+// differs when no pixel of the other picture within `neighbourhood` is within `channelTolerance`
+// on every channel, looked at both ways; more than `allowedDifferentShare` of them fail.
+const pictureRules = fs.readFileSync("tests/golden/picture.h", "utf8");
+const rule = (name) => Number(pictureRules.match(new RegExp(`constexpr \\w+ ${name} = ([0-9.]+);`))[1]);
+const tolerance = { channel: rule("channelTolerance"), neighbourhood: rule("neighbourhood"), share: rule("allowedDifferentShare") };
+
+async function differentShare(page, referenceFile) {
+  const reference = fs.readFileSync(referenceFile).toString("base64");
+  return page.evaluate(async ({ reference, tolerance }) => {
+    async function pixelsOf(source) {
+      const picture = new Image();
+      picture.src = source;
+      await picture.decode();
+      const canvas = new OffscreenCanvas(picture.width, picture.height);
+      const context = canvas.getContext("2d");
+      context.drawImage(picture, 0, 0);
+      return { width: picture.width, height: picture.height, data: context.getImageData(0, 0, picture.width, picture.height).data };
+    }
+    const actual = await pixelsOf(document.getElementById("moment").src);
+    const expected = await pixelsOf("data:image/png;base64," + reference);
+    if (actual.width !== expected.width || actual.height !== expected.height) return 1;
+    const { width, height } = actual, n = tolerance.neighbourhood;
+    const matched = (a, b, x, y) => {
+      const i = (y * width + x) * 4;
+      for (let dy = -n; dy <= n; dy++)
+        for (let dx = -n; dx <= n; dx++) {
+          const u = x + dx, v = y + dy;
+          if (u < 0 || v < 0 || u >= width || v >= height) continue;
+          const j = (v * width + u) * 4;
+          if (Math.abs(a.data[i] - b.data[j]) <= tolerance.channel && Math.abs(a.data[i + 1] - b.data[j + 1]) <= tolerance.channel &&
+              Math.abs(a.data[i + 2] - b.data[j + 2]) <= tolerance.channel) return true;
+        }
+      return false;
+    };
+    let different = 0;
+    for (let y = 0; y < height; y++)
+      for (let x = 0; x < width; x++) if (!matched(actual, expected, x, y) || !matched(expected, actual, x, y)) different++;
+    return different / (width * height);
+  }, { reference, tolerance });
+}
+
+const differing = path.join(process.env.DEMO_BUILD_DIR || ".", "web-golden");  // the pictures that differ
+const goldenMoments = [
+  ...[...fs.readFileSync("tests/golden/moments.h", "utf8").matchAll(/\{"([\w-]+)",\s*"plain",\s*(\d+)\}/g)].map(
+    ([, name, frame]) => ({ page: "index.html", options: "&fps=10&seed=1", frame, reference: `tests/golden/references/${name}.png` })),
+];
+for (const moment of goldenMoments) {
+  const { page, log } = await open(`${moment.page}?at=${Number(moment.frame) / 10}${moment.options}`);
+  await page.waitForSelector("#moment", { timeout: 60000 });
+  const share = await differentShare(page, moment.reference);
+  const matches = share <= tolerance.share && log.errors.length === 0;
+  check(matches, `${moment.page} at frame ${moment.frame}: ${(share * 100).toFixed(3)} % of the pixels differ from ${moment.reference}`);
+  if (!matches) {
+    // The page's picture beside the failures, to look at.
+    const png = await page.evaluate(async () => {
+      const bytes = new Uint8Array(await (await fetch(document.getElementById("moment").src)).arrayBuffer());
+      return btoa(Array.from(bytes, (byte) => String.fromCharCode(byte)).join(""));
+    });
+    fs.mkdirSync(differing, { recursive: true });
+    fs.writeFileSync(path.join(differing, `${path.basename(moment.reference, ".png")}-web.png`), Buffer.from(png, "base64"));
+  }
+  await page.close();
+}
+
+{
+  const { page, log } = await open("turntable.html?at=6&fps=10&size=320x240");
+  await page.waitForSelector("#moment", { timeout: 60000 });
+  const size = await page.evaluate(() => [document.getElementById("moment").naturalWidth, document.getElementById("moment").naturalHeight]);
+  check(size[0] === 320 && size[1] === 240 && (await page.evaluate(() => window.demoExitCode)) === 0 && log.errors.length === 0,
+    `turntable.html?at=6: its still of 320x240 (${size})`);
   await page.close();
 }
 

@@ -1,12 +1,14 @@
 // What emscripten's emulation of OpenGL 1.1 over WebGL lacks, made good here so that what the
 // framework and its productions draw stays the same code on every system. The immediate mode's
-// blocks, recorded and replayed as the emulation can draw them (immediateMode.h says why), and
-// the calls the emulation does not link:
+// blocks, recorded and replayed as the emulation can draw them (webGL.h says why), and
+// RGB reads, which WebGL refuses (it reads RGBA), texture 0, and the calls the emulation does
+// not link:
 //   glPushAttrib / glPopAttrib  the attribute stack, for the groups the framework and the
 //                               productions save (enables, current colour, polygon, colour
 //                               buffer, viewport, transform);
-//   glColorMaterial             recorded, for the attribute stack; the emulation's lighting
-//                               takes no colour from the vertices;
+//   glColorMaterial             the colour set outside a block goes to the material the
+//                               call names, while GL_COLOR_MATERIAL is enabled (which the
+//                               emulation does not know, so the backend keeps it);
 //   glRecti                     a quad, which the emulation draws.
 // The emulation keeps the texture units' enables in JavaScript, where glIsEnabled cannot see
 // them; the stack reads them there.
@@ -16,7 +18,7 @@
 
 #include <vector>
 
-#include "platform/web/immediateMode.h"
+#include "platform/web/webGL.h"
 
 namespace demosystem::platform {
 namespace {
@@ -38,6 +40,7 @@ struct Attributes {
     GLbitfield mask = 0;
     bool enabled[capabilityCount] = {};
     bool texture2D = false;
+    bool colourMaterial = false;
     GLfloat colour[4] = {};
     GLint cullFaceMode = GL_BACK, frontFace = GL_CCW;
     GLenum polygonMode = GL_FILL;
@@ -66,6 +69,7 @@ struct WebGLState {
     bool normalGiven = false;
     bool colourInBlock = false;  // a colour set inside the block: every vertex carries its own
     bool recording = false;
+    bool colourMaterial = false;  // GL_COLOR_MATERIAL enabled
     GLenum mode = GL_TRIANGLES;
     std::vector<Vertex> block;
     GLenum polygonMode = GL_FILL;
@@ -79,6 +83,19 @@ WebGLState& state()
 }
 
 void setEnabled(GLenum capability, bool enabled) { enabled ? glEnable(capability) : glDisable(capability); }
+
+// The current colour into the material that glColorMaterial names (the emulation takes the
+// ambient and the diffuse colour one at a time).
+void colourTheMaterial()
+{
+    const WebGLState& webGL = state();
+    if (webGL.colourMaterialMode == GL_AMBIENT_AND_DIFFUSE) {
+        glMaterialfv(webGL.colourMaterialFace, GL_AMBIENT, webGL.colour);
+        glMaterialfv(webGL.colourMaterialFace, GL_DIFFUSE, webGL.colour);
+    } else {
+        glMaterialfv(webGL.colourMaterialFace, webGL.colourMaterialMode, webGL.colour);
+    }
+}
 
 // How many vertices make one polygon of a block in this mode; 0: the mode draws no polygons.
 unsigned polygonSize(GLenum mode)
@@ -188,10 +205,32 @@ void webColor4f(GLfloat r, GLfloat g, GLfloat b, GLfloat a)
     auto& webGL = state();
     webGL.colour[0] = r, webGL.colour[1] = g, webGL.colour[2] = b, webGL.colour[3] = a;
     // Outside a block the emulation keeps the colour for the next draw itself.
-    if (webGL.recording)
+    if (webGL.recording) {
         webGL.colourInBlock = true;
+        return;
+    }
+    glColor4f(r, g, b, a);
+    if (webGL.colourMaterial) demosystem::platform::colourTheMaterial();
+}
+
+void webEnable(GLenum capability)
+{
+    auto& webGL = state();
+    if (capability != GL_COLOR_MATERIAL) {
+        glEnable(capability);
+        return;
+    }
+    // From now on the material follows the colour, starting with the current one.
+    webGL.colourMaterial = true;
+    demosystem::platform::colourTheMaterial();
+}
+
+void webDisable(GLenum capability)
+{
+    if (capability == GL_COLOR_MATERIAL)
+        state().colourMaterial = false;
     else
-        glColor4f(r, g, b, a);
+        glDisable(capability);
 }
 
 void webColor3f(GLfloat r, GLfloat g, GLfloat b) { webColor4f(r, g, b, 1); }
@@ -200,6 +239,38 @@ void webColor3ub(GLubyte r, GLubyte g, GLubyte b) { webColor4f(r / 255.0f, g / 2
 void webColor4ub(GLubyte r, GLubyte g, GLubyte b, GLubyte a)
 {
     webColor4f(r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f);
+}
+
+void webReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type, void* pixels)
+{
+    if (format != GL_RGB || type != GL_UNSIGNED_BYTE || width <= 0 || height <= 0) {
+        glReadPixels(x, y, width, height, format, type, pixels);
+        return;
+    }
+    // RGBA rows are whole words, so WebGL's own alignment does not matter; the RGB rows are
+    // written with the caller's.
+    GLint alignment = 4;
+    glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
+    std::vector<GLubyte> rgba(std::size_t(width) * std::size_t(height) * 4);
+    glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    const std::size_t rowBytes = std::size_t(width) * 3;
+    const std::size_t stride = (rowBytes + std::size_t(alignment) - 1) / std::size_t(alignment) * std::size_t(alignment);
+    auto* out = static_cast<GLubyte*>(pixels);
+    for (GLsizei row = 0; row < height; ++row)
+        for (GLsizei column = 0; column < width; ++column)
+            for (int channel = 0; channel < 3; ++channel)
+                out[std::size_t(row) * stride + std::size_t(column) * 3 + std::size_t(channel)] =
+                    rgba[(std::size_t(row) * std::size_t(width) + std::size_t(column)) * 4 + std::size_t(channel)];
+}
+
+void webBindTexture(GLenum target, GLuint texture)
+{
+    static GLuint textureZero = 0;
+    if (texture == 0 && target == GL_TEXTURE_2D) {
+        if (!textureZero) glGenTextures(1, &textureZero);
+        texture = textureZero;
+    }
+    glBindTexture(target, texture);
 }
 
 // One mode for both faces, which is all the framework asks for.
@@ -213,6 +284,7 @@ void glPushAttrib(GLbitfield mask)
         for (unsigned i = 0; i < capabilityCount; ++i)
             saved.enabled[i] = glIsEnabled(enableCapabilities[i]);
         saved.texture2D = demosystem::platform::emulatedTexture2D();
+        saved.colourMaterial = state().colourMaterial;
     }
     if (mask & GL_CURRENT_BIT)
         for (int i = 0; i < 4; ++i)
@@ -248,6 +320,7 @@ void glPopAttrib()
         for (unsigned i = 0; i < capabilityCount; ++i)
             setEnabled(enableCapabilities[i], saved.enabled[i]);
         setEnabled(GL_TEXTURE_2D, saved.texture2D);
+        state().colourMaterial = saved.colourMaterial;
     }
     if (mask & GL_CURRENT_BIT) webColor4fv(saved.colour);
     if (mask & GL_POLYGON_BIT) {
