@@ -14,8 +14,6 @@
 #include <demosystem/core/demoSystem.h>
 #include <demosystem/image/imageLoader.h>
 #include <demosystem/object3d/objReader.h>
-#include <demosystem/platform/clock.h>
-#include <demosystem/platform/events.h>
 #include <demosystem/platform/sound.h>
 
 using namespace demosystem;
@@ -29,9 +27,7 @@ constexpr float tiltDegrees = 15;           // the vase leans towards the viewer
 constexpr float titleIn = 0.5f, titleHold = 3, titleOut = 4.5f;
 
 struct State {
-    std::int64_t lastCount = 0;
-    double ticksPerSecond = 1;
-    float seconds = 0;      // since the start-up
+    ProductionClock clock;  // the framework starts and advances it: seconds since the start-up
     float turnDegrees = 0;  // the vase's angle about its axis
 } state;
 
@@ -48,12 +44,6 @@ const PictureFile pictures[] = {
     {"data/vase.png", &vaseTexture, 0},
     {"data/title.png", &titleTexture, 1},
 };
-
-void setClock(std::int64_t now, double ticksPerSecond)
-{
-    state.lastCount = now;
-    state.ticksPerSecond = ticksPerSecond;
-}
 
 void startUp(char*)
 {
@@ -78,11 +68,6 @@ void startUp(char*)
     glGenTextures(1, &titleTexture);
     for (const PictureFile& picture : pictures)
         imageLoader->loadTexture(*picture.texture, picture.path, picture.slot);
-
-    std::int64_t now = 0, ticksPerSecond = 0;
-    platform::readCounter(now);
-    platform::readCounterFrequency(ticksPerSecond);
-    setClock(now, double(ticksPerSecond));
 }
 
 void drawVase()
@@ -132,26 +117,16 @@ float titleOpacity(float seconds)
     return 0;
 }
 
-void runFrame(std::int64_t now, FrameWork work)
+// The framework has advanced the clock to this frame; past the length it ends the production.
+void runFrame(std::int64_t, FrameWork work)
 {
-    const float delta = float(double(now - state.lastCount) / state.ticksPerSecond);
-    state.lastCount = now;
-    state.seconds += delta;
-    state.turnDegrees += delta * turnDegreesPerSecond;
-    if (state.seconds > lengthSeconds) platform::postQuitMessage(0);
+    state.turnDegrees += state.clock.frameSeconds * turnDegreesPerSecond;
     if (work == FrameWork::AdvanceOnly) return;
 
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glLoadIdentity();
     drawVase();
-    if (const float opacity = titleOpacity(state.seconds); opacity > 0) drawTitle(opacity);
-}
-
-void frame(char*)
-{
-    std::int64_t now = 0;
-    platform::readCounter(now);
-    runFrame(now, FrameWork::Draw);
+    if (const float opacity = titleOpacity(state.clock.seconds); opacity > 0) drawTitle(opacity);
 }
 
 void describeState(char* line, std::size_t size)
@@ -161,25 +136,24 @@ void describeState(char* line, std::size_t size)
 
 }  // namespace
 
-const Production turntable = [] {
-    Production handed;
-    handed.programName = "turntable";
-    handed.name = "TURNTABLE";
-    handed.description = "a painted vase turns for ten seconds, the demo system's example production.";
-    handed.version = "1.0";
-    handed.startUp = startUp;
-    handed.frame = frame;
-    handed.runFrame = runFrame;
-    handed.setClock = setClock;
-    handed.seconds = lengthSeconds;
-    handed.state = &state;
-    handed.stateSize = sizeof state;
-    handed.pictures = pictures;
-    handed.pictureCount = std::size(pictures);
-    handed.soundtrackPath = soundtrackPath;
-    handed.soundStream = &soundStream;
-    handed.soundWanted = &soundWanted;
-    handed.windowClass = "turntable";
-    handed.describeState = describeState;
-    return handed;
-}();
+// In the order production.h declares the fields, as designated initializers need.
+const Production turntable = {
+    .programName = "turntable",
+    .name = "TURNTABLE",
+    .description = "a painted vase turns for ten seconds, the demo system's example production.",
+    .version = "1.0",
+    .runFrame = runFrame,
+    .seconds = lengthSeconds,
+    .state = &state,
+    .stateSize = sizeof state,
+    .clock = &state.clock,
+    .startUp = startUp,
+    .pictures = pictures,
+    .pictureCount = std::size(pictures),
+    .soundtrackPath = soundtrackPath,
+    .soundStream = &soundStream,
+    .soundWanted = &soundWanted,
+    .windowClass = "turntable",
+    .describeState = describeState,
+    .setupPicture = "data/setup.bmp",
+};

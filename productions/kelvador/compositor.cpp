@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "demosystem/log/log.h"
 #include "demosystem/platform/window.h"
 #include "productions/kelvador/overlay.h"
 #include "productions/kelvador/productionState.h"
@@ -61,7 +62,7 @@ void clearLayers()
 void markLayer()
 {
     if (production.layerCount >= layerLimit) {
-        std::printf("(ERROR) Invalid layer!\n");
+        demosystem::logLine("ERROR", "Invalid layer!");
     } else {
         production.layerUsed[production.layerCount] = 1;
     }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <type_traits>
 
+#include "demosystem/core/setupDialog.h"
 #include "productions/kelvador/bolts.h"
 #include "productions/kelvador/productionState.h"
 #include "productions/kelvador/sequencer.h"
@@ -56,5 +57,12 @@ const Production kelvador = [] {
 #endif
     handed.describeState = describeState;
     handed.seed = seedBolts;
+    handed.aboutText = demoSystemAboutText;
+    handed.captureExamples =
+        "  demo-capture --video demo.mp4                   the whole production with its soundtrack\n"
+        "  demo-capture --frames shots --from 2 --to 3     frames 2 s to 3 s as PNG files\n"
+        "  demo-capture --at 19.5 flyby.png --size 1280x720\n"
+        "  demo-capture --at 5 grid.png --space 4:6        with the space bar held from 4 s to 6 s\n"
+        "  demo-capture --scale 3 --video demo-1920x1440.mp4\n";
     return handed;
 }();

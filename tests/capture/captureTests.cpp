@@ -229,7 +229,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCall{"ToBeforeFrom", "--frames /tmp/x --from 3 --to 2", "--to must not come before --from"},
                     BadCall{"UnwritableFolder", "--frames /proc/capture", "cannot create the folder /proc/capture"},
                     BadCall{"UnwritablePicture", "--at 1 /proc/x.png", "cannot write into the folder of /proc/x.png"},
-                    BadCall{"NoFfmpeg", "--video x.mp4", "ffmpeg program is not installed", "PATH=/nonexistent"}),
+                    BadCall{"NoFfmpeg", "--video x.mp4", "ffmpeg program is not installed", "PATH=/nonexistent"},
+                    BadCall{"VideoNotMp4", "--video x.avi", "--video writes an MP4 video: give a file name ending in .mp4"}),
     [](const testing::TestParamInfo<BadCall>& info) { return info.param.name; });
 
 }  // namespace

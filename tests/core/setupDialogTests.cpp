@@ -201,6 +201,34 @@ TEST_F(SetupDialog, AboutShowsItsBoxAndLeavesTheDialogOpenAndTheSettingsAlone)
     EXPECT_EQ(boxes[0].icon, platform::MessageIcon::Information);
 }
 
+// The About box is the production's: its own text, or one made of what its record gives.
+TEST_F(SetupDialog, TheAboutTextIsTheProductions)
+{
+    struct Case {
+        const char* name;
+        const char* version;
+        const char* description;
+        const char* aboutText;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"TURNTABLE", "1.0", "a vase turns.", nullptr,
+         "TURNTABLE\n\n1.0\n\na vase turns.\n\nmade with the Brisane demosystem v0.1.5"},
+        {"TINY", "", "", nullptr, "TINY\n\nmade with the Brisane demosystem v0.1.5"},
+        {"KELVADOR", "1.0.0", "a demo.", demoSystemAboutText, demoSystemAboutText},
+    };
+    for (const Case& c : cases) {
+        Production production;
+        production.name = c.name, production.version = c.version, production.description = c.description;
+        production.aboutText = c.aboutText;
+        setupDialogFor(production);
+        boxes.clear();
+        showAndTake([&](Dialog* dialog) { click(dialog, {setupControl::aboutButton, setupControl::abortButton}); });
+        ASSERT_EQ(boxes.size(), 1u) << c.name;
+        EXPECT_EQ(boxes[0].text, c.shown);
+    }
+}
+
 TEST_F(SetupDialog, AMissingTemplateIsNotShownAndChangesNothing)
 {
     bool scriptRan = false;

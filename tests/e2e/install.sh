@@ -1,7 +1,9 @@
 # Installing into a prefix puts every file in its standard place, and the installed command starts
-# the demo from any directory with all of its data. The installed framework builds a production of
-# its own, found by find_package and by pkg-config alike, which captures a frame. The prefix stays
-# in the build folder (tests/installed/) for the example production's test, which builds on it.
+# the demo from any directory with all of its data. The framework installs alone too, without
+# anything of KELVADOR, and its install may move: moved, it builds a production of its own, found
+# by find_package and by pkg-config alike, which captures a frame, from its data folder and from
+# beside the program. The moved framework stays in the build folder (tests/installed-framework/)
+# for the example production's test, which builds on it.
 . "$(dirname "$0")/lib.sh"
 
 # From a copy of the build folder's install scripts: an install records what it wrote in the
@@ -44,8 +46,20 @@ demo_wait
 expect_eq "$demo_exit" 0 "exit code after Escape"
 expect_output stdout "(imlo) loading file: data/flyby.jpg"
 expect_no_output stdout "couldnt open"
-# A production of its own against the installed framework, built both ways, each run as the
+# The framework alone, then moved elsewhere.
+framework=$build_dir/tests/installed-framework
+rm -rf "$framework" "$work_dir/framework"
+cmake --install "$install_from" --prefix "$work_dir/framework" --component framework >/dev/null ||
+    fail "the framework alone did not install"
+[ -f "$work_dir/framework/lib/demosystem/demo-gtk-dialog.so" ] || fail "the framework came without its dialog module"
+for file in bin libexec share/kelvador share/applications share/man share/doc/kelvador; do
+    [ -e "$work_dir/framework/$file" ] && fail "the framework's install carries KELVADOR's $file"
+done
+mv "$work_dir/framework" "$framework"
+
+# A production of its own against the moved framework, built both ways, each run as the
 # capture tool in an empty data folder: the frame at 1 s is half red, half blue.
+prefix=$framework
 tiny_source=$(cd "$(dirname "$0")/tinyProduction" && pwd)
 # DEMO_PROGRAM_FLAGS: what a program of a framework built with the sanitizers needs too.
 program_flags=${DEMO_PROGRAM_FLAGS:-}
@@ -59,10 +73,10 @@ printf 'cmake_minimum_required(VERSION 3.18)\nproject(wants NONE)\nfind_package(
 cmake -S "$wants_two" -B "$wants_two/build" -DCMAKE_PREFIX_PATH="$prefix" >"$wants_two.log" 2>&1 &&
     fail "find_package(DemoSystem 2) took the installed framework"
 grep -q 'version: 1\.0\.0' "$wants_two.log" || fail "find_package(DemoSystem 2) did not say the version it found: $(tail -20 "$wants_two.log")"
-flags=$(PKG_CONFIG_PATH="$prefix/lib/pkgconfig" pkg-config --static --cflags --libs demosystem) || fail "pkg-config does not know demosystem"
+flags=$(PKG_CONFIG_PATH="$prefix/lib/pkgconfig" pkg-config --cflags --libs demosystem) || fail "pkg-config does not know demosystem"
 # shellcheck disable=SC2086  # the flags are words
 c++ -std=c++17 $program_flags -o "$work_dir/tiny-pkg-config" "$tiny_source/tiny.cpp" $flags 2>"$work_dir/tiny-pkg-config.log" ||
-    fail "pkg-config --static could not build a production: $(tail -20 "$work_dir/tiny-pkg-config.log")"
+    fail "pkg-config could not build a production: $(tail -20 "$work_dir/tiny-pkg-config.log")"
 # Only the public headers are installed: a production's include of an internal one (the platform's
 # test hooks, by either of its names) does not compile.
 cflags=$(PKG_CONFIG_PATH="$prefix/lib/pkgconfig" pkg-config --cflags demosystem)
@@ -88,4 +102,12 @@ for tiny in "$work_dir/tiny-cmake/tiny" "$work_dir/tiny-pkg-config"; do
         fail "$tiny drew $colour at 1 s, not half red and half blue"
     rm -f "$work_dir/tiny-run/frame.png"
 done
+# Started from a folder without data/, it reads the one beside the program, and says which; what
+# it writes still goes where it was asked to.
+mkdir -p "$work_dir/shipped/data" "$work_dir/elsewhere"
+cp "$work_dir/tiny-pkg-config" "$work_dir/shipped/tiny"
+(cd "$work_dir/elsewhere" && "$work_dir/shipped/tiny" --at 1 frame.png >/dev/null 2>"$work_dir/stderr") ||
+    fail "the program did not run from another folder: $(cat "$work_dir/stderr")"
+expect_output stderr "demo-capture: no data/ folder here, so it reads the one beside the program: $work_dir/shipped/data/"
+[ -f "$work_dir/elsewhere/frame.png" ] || fail "the frame was not written where it was asked to"
 echo "install: ok"

@@ -145,3 +145,24 @@ expect_picture_letterboxed() {
         [ $((t + h)) -le $((area_top + height)) ] && [ $((w * 10)) -ge $((width * 9)) ] ||
         fail "the picture is not in the centred ${width}x${height} area: $seen"
 }
+
+# expect_dialog_picture WINDOW BITMAP : the setup dialog's picture (at 17, 23 in the dialog) is on
+# the screen as the BMP file has it, within a little rounding.
+expect_dialog_picture() {
+    local x y
+    eval "$(xwininfo -id "$1" | awk '/Absolute upper-left X/ { print "x=" $4 } /Absolute upper-left Y/ { print "y=" $4 }')"
+    /usr/bin/python3 - $((x + 17)) $((y + 23)) "$patience" "$2" <<'EOF' || fail "the dialog's picture is not on the screen"
+import os, sys, time
+from PIL import Image, ImageChops, ImageGrab
+x, y, patience = map(int, sys.argv[1:4])
+bitmap = Image.open(sys.argv[4]).convert("RGB")
+deadline = time.monotonic() + patience
+while True:
+    shown = ImageGrab.grab(bbox=(x, y, x + bitmap.width, y + bitmap.height), xdisplay=os.environ["DISPLAY"])
+    worst = max(high for _, high in ImageChops.difference(bitmap, shown).getextrema())
+    if worst <= 2 or time.monotonic() > deadline:
+        break
+    time.sleep(0.2)
+sys.exit(f"the picture differs from the bitmap by up to {worst}" if worst > 2 else 0)
+EOF
+}

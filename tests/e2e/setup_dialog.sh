@@ -10,27 +10,6 @@ program=$build_dir/tests/demo_setup_dialog
 dialog_name='^Setup Dialog$'
 demo_name='^\(demo\) -- '
 
-# expect_picture WINDOW : the dialog's picture (its bitmap, at 17, 23 in the dialog) is on the
-# screen as the bitmap has it, within a little rounding.
-expect_picture() {
-    local x y
-    eval "$(xwininfo -id "$1" | awk '/Absolute upper-left X/ { print "x=" $4 } /Absolute upper-left Y/ { print "y=" $4 }')"
-    /usr/bin/python3 - $((x + 17)) $((y + 23)) "$patience" <<'EOF' || fail "the dialog's picture is not on the screen"
-import os, sys, time
-from PIL import Image, ImageChops, ImageGrab
-x, y, patience = map(int, sys.argv[1:])
-bitmap = Image.open("demosystem/resources/setup.bmp").convert("RGB")
-deadline = time.monotonic() + patience
-while True:
-    shown = ImageGrab.grab(bbox=(x, y, x + bitmap.width, y + bitmap.height), xdisplay=os.environ["DISPLAY"])
-    worst = max(high for _, high in ImageChops.difference(bitmap, shown).getextrema())
-    if worst <= 2 or time.monotonic() > deadline:
-        break
-    time.sleep(0.2)
-sys.exit(f"the picture differs from the bitmap by up to {worst}" if worst > 2 else 0)
-EOF
-}
-
 # The centre of a control's template rectangle (x, y, width, height in dialog units), in the
 # dialog's pixels: 1.5 px per horizontal and 1.625 px per vertical dialog unit.
 control_centre() { echo $(((2 * $1 + $3) * 3 / 4)) $(((2 * $2 + $4) * 13 / 16)); }
@@ -39,7 +18,7 @@ control_centre() { echo $(((2 * $1 + $3) * 3 / 4)) $(((2 * $2 + $4) * 13 / 16));
 demo_start "$program"
 dialog=$(demo_window "$dialog_name") || exit 1
 expect_eq "$(xdotool getwindowgeometry "$dialog" | grep -o 'Geometry: .*')" "Geometry: 392x296" "dialog size"
-expect_picture "$dialog"
+expect_dialog_picture "$dialog" demosystem/resources/setup.bmp
 demo_key "$dialog" Return
 window=$(demo_window "$demo_name") || exit 1
 demo_has_window_named "$dialog_name" && fail "the dialog is still shown beside the demo's window"

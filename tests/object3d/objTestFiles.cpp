@@ -1,6 +1,7 @@
 // The capturing load of objTestFiles.h.
 #include "tests/object3d/objTestFiles.h"
 
+#include "demosystem/log/log.h"
 #include "demosystem/object3d/objReader.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,7 @@ using namespace demosystem;
 
 LoadResult loadCapturing(Object3D& object, const std::string& path)
 {
-    testing::internal::CaptureStdout();
+    demosystem::LogRecorder console;
     const bool loaded = loadObj(object, path.c_str());
-    return {loaded, testing::internal::GetCapturedStdout()};
+    return {loaded, console.text()};
 }

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "demosystem/core/demoSystem.h"
+#include "demosystem/log/log.h"
 #include "demosystem/object3d/object3d.h"
 #include "demosystem/platform/events.h"
 #include "productions/kelvador/compositor.h"
@@ -145,9 +146,9 @@ TEST_F(EveryScene, AFrameWithoutTimeMovesNothingButTheBoltStrip)
 
 TEST_F(EveryScene, ScenesPastTheFourthLayerAreReportedAndNotComposited)
 {
-    testing::internal::CaptureStdout();
+    demosystem::LogRecorder console;
     frame(10);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "(ERROR) Invalid layer!\n(ERROR) Invalid layer!\n");
+    EXPECT_EQ(console.text(), "(ERROR) Invalid layer!\n(ERROR) Invalid layer!\n");
     EXPECT_EQ(production.layerCount, 6);
     EXPECT_TRUE(production.layerUsed[0] && production.layerUsed[1] && production.layerUsed[2] &&
                 production.layerUsed[3]);

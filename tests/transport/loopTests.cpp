@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "demosystem/core/demoSystem.h"
+#include "demosystem/log/log.h"
 #include "demosystem/platform/events.h"
 #include "demosystem/program/program.h"
 #include "demosystem/transport/developerMode.h"
@@ -82,9 +83,9 @@ TEST(Loop, PlaysFromTheFrameMarkedFirstToTheFrameMarkedLast)
     demo = &system;
     developerFrame = system.frameCallback;
     system.frameCallback = scriptedFrame;
-    testing::internal::CaptureStdout();
+    demosystem::LogRecorder console;
     ASSERT_EQ(runGuarded(system), 0);
-    const std::vector<std::string> moves = transportMoves(testing::internal::GetCapturedStdout());
+    const std::vector<std::string> moves = transportMoves(console.text());
 
     // Frame 7 is 0.117 s, frame 9 0.150 s. Played on, frame 10 is due at call 14, where the
     // loop goes back to 7, and so every third call: 14, 17, 20, 23, 26, 29.

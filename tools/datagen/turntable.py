@@ -11,6 +11,8 @@ a painted vase that turns on a turntable, its title card and a 10 s soundtrack.
 - vase.png: the glaze, 256 x 256 RGB: black-figure bands on terracotta.
 - title.png: a 512 x 128 RGBA card drawn like the production's, for a place
   that shows it at its own proportions.
+- setup.bmp: the setup dialog's picture, 358 x 165, 24 bits: the glaze's
+  bands across the dialog's frame.
 - soundtrack.mp3: five bars at 120 beats a minute, a pad, a plucked arpeggio
   and soft drums, ending on a chord that dies away by 10 s.
 """
@@ -19,7 +21,9 @@ import numpy as np
 
 import mastering
 import titles
-from common import outPath, rng, saveRgbPng, smoothstep
+from PIL import Image
+
+from common import outPath, rng, saveRgbPng, smoothstep, toBytes
 from synth import (RATE, adsr, convolve, hat, kick, midiHz, movingFilter, pan, pingPongDelay, reverbImpulse, saw,
                    seconds, sine, square, supersaw)
 
@@ -200,11 +204,18 @@ def soundtrack(path):
     return mastering.releaseMp3(mix, path, -14.0, -1.2, 0x7AB1E, "Turntable", "Kelvador")
 
 
+def saveSetupPicture(path):
+    """The glaze stretched over the dialog's frame, as the BMP the dialog takes."""
+    picture = Image.fromarray(toBytes(glaze()), "RGB").resize((358, 165), Image.NEAREST)
+    picture.save(path, "BMP")
+
+
 def makeTurntable():
     paths = [dataPath("vase.obj"), dataPath("vase.mtl"), dataPath("vase.png"), dataPath("title.png"),
-             dataPath("soundtrack.mp3")]
+             dataPath("soundtrack.mp3"), dataPath("setup.bmp")]
     writeMesh(paths[0], paths[1], "vase.png")
     saveRgbPng(glaze(), paths[2])
+    saveSetupPicture(paths[5])
     titles.wordCard(paths[3], TITLE, TITLE_GLOW, card=titles.CardGeometry(widening=1.0))
     loudness, peak = soundtrack(paths[4])
     print("example  MP3 at %.2f LUFS integrated, true peak %.2f dBTP" % (loudness, peak))

@@ -11,8 +11,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <initializer_list>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include "demosystem/log/log.h"
 
 namespace demosystem {
 
@@ -43,10 +46,6 @@ const OldSpelling oldSpellings[] = {
 };
 // clang-format on
 
-// The window title shows each side in at most four digits; below 16 there is nothing to see.
-constexpr std::uint32_t minSide = 16;
-constexpr std::uint32_t maxSide = 4096;
-
 std::vector<std::string> withLongSpellings(int argc, const char* const* argv)
 {
     std::vector<std::string> arguments;
@@ -67,15 +66,28 @@ std::vector<std::string> withLongSpellings(int argc, const char* const* argv)
 // An empty result when the text is a size; otherwise what is wrong with it.
 std::string readSize(const std::string& text, std::uint32_t& width, std::uint32_t& height)
 {
-    unsigned w = 0, h = 0;
-    char rest = 0;
-    if (std::sscanf(text.c_str(), "%ux%u%c", &w, &h, &rest) != 2 || text[0] < '0' || text[0] > '9')
-        return "--size takes WIDTHxHEIGHT, such as 1024x768 (got '" + text + "')";
-    if (w < minSide || h < minSide || w > maxSide || h > maxSide)
-        return "--size takes each side from 16 to 4096 (got '" + text + "')";
-    width = w;
-    height = h;
-    return {};
+    switch (readSideBySide(text, width, height)) {
+    case SizeReading::Size: return {};
+    case SizeReading::NotASize: return "--size takes WIDTHxHEIGHT, such as 1024x768 (got '" + text + "')";
+    case SizeReading::OutOfRange: break;
+    }
+    return "--size takes each side from 16 to 4096 (got '" + text + "')";
+}
+
+// A text of several lines as the lines it holds, each without its newline.
+void writeLines(LogStream stream, const char* tag, const std::string& text)
+{
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+        writeLogLine(stream, tag, line);
+}
+
+std::string versionOf(const Production& production)
+{
+    std::string text = production.programName;
+    if (production.name && production.name[0]) text += std::string(" (") + production.name + ")";
+    if (production.version && production.version[0]) text += std::string(" ") + production.version;
+    return text + " on " + demoSystemVersion;
 }
 
 // An empty result when the text is one of `allowed`.
@@ -109,23 +121,36 @@ std::string readScale(const std::string& text, double& scale)
 
 }  // namespace
 
-ParsedCommandLine parseCommandLine(const Production& production, int argc, const char* const* argv, std::FILE* out,
-                                   std::FILE* err)
+SizeReading readSideBySide(const std::string& text, std::uint32_t& width, std::uint32_t& height)
+{
+    unsigned w = 0, h = 0;
+    char rest = 0;
+    if (std::sscanf(text.c_str(), "%ux%u%c", &w, &h, &rest) != 2 || text[0] < '0' || text[0] > '9')
+        return SizeReading::NotASize;
+    if (w < minSide || h < minSide || w > maxSide || h > maxSide) return SizeReading::OutOfRange;
+    width = w;
+    height = h;
+    return SizeReading::Size;
+}
+
+ParsedCommandLine parseCommandLine(const Production& production, int argc, const char* const* argv)
 {
     ParsedCommandLine parsed;
     CommandLine& options = parsed.options;
     const char* programName = production.programName;
     auto fail = [&](const std::string& message) {
-        std::fprintf(err, "%s: %s\nusage: %s %s\n", programName, message.c_str(), programName, usageOptions);
+        logUntagged(LogStream::Error, programName, "%s: %s", programName, message.c_str());
+        logUntagged(LogStream::Error, programName, "usage: %s %s", programName, usageOptions);
         parsed.exitCode = 2;
         return parsed;
     };
 
-    const std::string versionText =
-        std::string(programName) + " (" + production.name + ") " + production.version + " on " + demoSystemVersion;
-    CLI::App app{
-        std::string(production.name) + ": " + production.description + " Run it from the folder that holds data/.",
-        programName};
+    const std::string versionText = versionOf(production);
+    const char* name = production.name && production.name[0] ? production.name : programName;
+    const std::string description = production.description && production.description[0]
+                                        ? std::string(": ") + production.description + " "
+                                        : std::string(". ");
+    CLI::App app{std::string(name) + description + "Run it from the folder that holds data/.", programName};
     app.set_version_flag("--version", versionText);
     // Two flags of their own, so the help lists each; the last of them given wins.
     app.add_flag_callback("--windowed", [&] { options.fullscreen = false; }, "in a window of the chosen size")
@@ -151,15 +176,14 @@ ParsedCommandLine parseCommandLine(const Production& production, int argc, const
     try {
         app.parse(arguments);
     } catch (const CLI::CallForHelp&) {
-        std::fputs(app.help().c_str(), out);
-        std::fputs(
-            "\nThe demo system's own spellings work too: -windowed -fullscreen -z16 -z32 -16 -32 -640x480 "
-            "-800x600 -1024x768 -1280x1024\n",
-            out);
+        writeLines(LogStream::Out, programName,
+                   app.help() +
+                       "\nThe demo system's own spellings work too: -windowed -fullscreen -z16 -z32 -16 -32 -640x480 "
+                       "-800x600 -1024x768 -1280x1024\n");
         parsed.exitCode = 0;
         return parsed;
     } catch (const CLI::CallForVersion&) {
-        std::fprintf(out, "%s\n", versionText.c_str());
+        logUntagged(LogStream::Out, programName, "%s", versionText.c_str());
         parsed.exitCode = 0;
         return parsed;
     } catch (const CLI::ParseError& error) {

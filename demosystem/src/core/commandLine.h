@@ -6,8 +6,8 @@
 // With no options every choice is the default and the program runs exactly as it always did.
 
 #include <cstdint>
-#include <cstdio>
 #include <optional>
+#include <string>
 
 #include "demosystem/core/displaySettings.h"
 #include "demosystem/core/production.h"
@@ -31,15 +31,21 @@ struct CommandLine {
 constexpr double maxRenderScale = 4;
 
 // What `parseCommandLine` decided: run with `options`, or end at once with `exitCode`
-// (0 after --help or --version, 2 after a bad option, which it has named on `err`).
+// (0 after --help or --version, 2 after a bad option, which it has named on standard error).
 struct ParsedCommandLine {
     CommandLine options;
     std::optional<int> exitCode;
 };
 
 // The production gives the program's name, its description and its version.
-ParsedCommandLine parseCommandLine(const Production& production, int argc, const char* const* argv, std::FILE* out,
-                                   std::FILE* err);
+ParsedCommandLine parseCommandLine(const Production& production, int argc, const char* const* argv);
+
+// A drawing area's size, WIDTHxHEIGHT, as the demo and the capture tool take it: each side from
+// 16 (below it there is nothing to see) to 4096 (the window title shows at most four digits).
+constexpr std::uint32_t minSide = 16;
+constexpr std::uint32_t maxSide = 4096;
+enum class SizeReading { Size, NotASize, OutOfRange };
+SizeReading readSideBySide(const std::string& text, std::uint32_t& width, std::uint32_t& height);
 
 // Writes the chosen settings over the demo system's defaults, as the setup dialog does.
 void applyCommandLine(const CommandLine& options, DisplaySettings& settings);

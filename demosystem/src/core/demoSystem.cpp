@@ -118,7 +118,7 @@ int DemoSystem::run()
     if (showSetupDialog) {
         // Every ending of the dialog posts a quit request; take it here, or the main loop
         // would end on it at once.
-        platform::showModalDialog(setupDialogTemplate, setupDialogProc);
+        runSetupDialog();
         platform::peekMessage(lastMessage);
     }
     if (!keepRunning) return 1;

@@ -4,15 +4,20 @@
 #include "demosystem/core/setupDialog.h"
 
 #include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "demosystem/core/demoSystem.h"
 #include "demosystem/core/displaySettings.h"
 #include "demosystem/core/version.h"
+#include "demosystem/log/log.h"
 #include "demosystem/platform/events.h"
 
 namespace demosystem {
 
-const char aboutText[] =
+const char demoSystemAboutText[] =
     "Brisane demosystem\n"
     "\n"
     DEMOSYSTEM_VERSION "\n"
@@ -22,6 +27,24 @@ const char aboutText[] =
     "logo picture by the Brisane demo crew";
 
 namespace {
+
+std::string aboutText = demoSystemAboutText;
+std::string picturePath;  // empty: the demo system's picture
+std::vector<unsigned char> picture;
+
+// A picture far larger than the dialog's frame is no setup picture.
+constexpr std::streamoff maxPictureBytes = 16 << 20;
+
+bool readPicture(const std::string& path, std::vector<unsigned char>& bytes)
+{
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    if (!file) return false;
+    const std::streamoff size = file.tellg();
+    if (size <= 0 || size > maxPictureBytes) return false;
+    bytes.resize(std::size_t(size));
+    file.seekg(0);
+    return bool(file.read(reinterpret_cast<char*>(bytes.data()), size));
+}
 
 struct Resolution {
     int control;
@@ -70,6 +93,30 @@ void abortSetup()
 
 }  // namespace
 
+void setupDialogFor(const Production& production)
+{
+    picturePath = production.setupPicture ? production.setupPicture : "";
+    if (production.aboutText) {
+        aboutText = production.aboutText;
+        return;
+    }
+    aboutText.clear();
+    for (const char* part : {production.name, production.version, production.description})
+        if (part && part[0]) aboutText += std::string(part) + "\n\n";
+    aboutText += "made with the Brisane demosystem " DEMOSYSTEM_VERSION;
+}
+
+void runSetupDialog()
+{
+    picture.clear();
+    if (!picturePath.empty() && !readPicture(picturePath, picture)) {
+        logLine("dialog", "cannot read %s: the setup dialog shows the demo system's picture", picturePath.c_str());
+        picture.clear();
+    }
+    platform::setDialogPicture(picture.empty() ? nullptr : picture.data(), picture.size());
+    platform::showModalDialog(setupDialogTemplate, setupDialogProc);
+}
+
 long setupDialogProc(platform::Dialog* dialog, platform::DialogMessage message, int controlId)
 {
     switch (message) {
@@ -80,7 +127,7 @@ long setupDialogProc(platform::Dialog* dialog, platform::DialogMessage message, 
         else if (controlId == setupControl::abortButton)
             abortSetup();
         else if (controlId == setupControl::aboutButton)
-            platform::showDialogMessageBox(dialog, "About", aboutText, platform::MessageIcon::Information);
+            platform::showDialogMessageBox(dialog, "About", aboutText.c_str(), platform::MessageIcon::Information);
         break;
     case platform::DialogMessage::Close: abortSetup(); break;
     }

@@ -5,8 +5,10 @@
 
 #include "demosystem/object3d/objReader.h"
 
+#include "demosystem/log/log.h"
 #include "object3d/mtlReader.h"
 #include "object3d/objText.h"
+#include "platform/paths.h"
 
 #include <cmath>
 #include <cstdio>
@@ -35,12 +37,6 @@ bool resolveIndex(long long index, std::size_t count, std::size_t& resolved)
         return true;
     }
     return false;
-}
-
-std::string folderOf(const std::string& path)
-{
-    std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
 // What the OBJ file declares, before it is handed to the object. Corners refer to file
@@ -207,15 +203,17 @@ void loadMaterialLibraries(const LineTokens& lines, const std::string& objPath, 
                            std::unordered_set<std::string>& loaded, bool& damaged)
 {
     for (const std::string& name : libraryNames(lines.restAfterKeyword())) {
-        std::string path = name[0] == '/' ? name : folderOf(objPath) + name;
+        const std::string folder = platform::folderOf(objPath);
+        const bool beside = name[0] == '/' || folder == ".";  // an absolute name, or one from here
+        std::string path = beside ? name : folder + (folder.back() == '/' ? "" : "/") + name;
         if (!loaded.insert(path).second) continue;
         std::string text;
         ReadResult result = readFile(path, text);
         if (result == ReadResult::cannotOpen) {
-            std::printf("(obj) %s:%zu: couldn't open material library %s, using the default material\n",
-                        objPath.c_str(), lines.lineNumber, path.c_str());
+            logLine("obj", "%s:%zu: couldn't open material library %s, using the default material", objPath.c_str(),
+                    lines.lineNumber, path.c_str());
         } else if (result == ReadResult::tooLarge) {
-            std::printf("(obj) %s: larger than %zu bytes, not loaded\n", path.c_str(), maxFileBytes);
+            logLine("obj", "%s: larger than %zu bytes, not loaded", path.c_str(), maxFileBytes);
             damaged = true;
             return;
         } else if (!readMaterialLibrary(path, text, library)) {
@@ -334,8 +332,8 @@ void handOver(ObjData& data, const MaterialLibrary& library, const std::string& 
                 object.materials.push_back(known->second);
             } else {
                 if (!group.materialName.empty() && reported.insert(group.materialName).second)
-                    std::printf("(obj) %s:%zu: unknown material %s, using the default material\n", path.c_str(),
-                                group.line, group.materialName.c_str());
+                    logLine("obj", "%s:%zu: unknown material %s, using the default material", path.c_str(), group.line,
+                            group.materialName.c_str());
                 object.materials.push_back(defaultMaterial());
             }
             object.materials.back().texCoordSet = 0;
@@ -377,9 +375,9 @@ bool loadObj(Object3D& object, const char* path)
     const std::string objPath(path);
     std::string text;
     switch (readFile(objPath, text)) {
-    case ReadResult::cannotOpen: std::printf("(obj) couldn't open %s, not loaded\n", path); return false;
+    case ReadResult::cannotOpen: logLine("obj", "couldn't open %s, not loaded", path); return false;
     case ReadResult::tooLarge:
-        std::printf("(obj) %s: larger than %zu bytes, not loaded\n", path, maxFileBytes);
+        logLine("obj", "%s: larger than %zu bytes, not loaded", path, maxFileBytes);
         return false;
     case ReadResult::ok: break;
     }

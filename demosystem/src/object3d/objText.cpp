@@ -2,6 +2,7 @@
 
 #include "object3d/objText.h"
 
+#include "demosystem/log/log.h"
 #include "demosystem/object3d/objReader.h"
 
 #include <algorithm>
@@ -76,10 +77,10 @@ ReadResult readFile(const std::string& path, std::string& text)
 void refuse(const Place& place, const char* what, std::string_view token)
 {
     if (token.empty())
-        std::printf("(obj) %s:%zu: %s, not loaded\n", place.path.c_str(), place.line, what);
+        logLine("obj", "%s:%zu: %s, not loaded", place.path.c_str(), place.line, what);
     else
-        std::printf("(obj) %s:%zu: %s \"%.*s\", not loaded\n", place.path.c_str(), place.line, what,
-                    static_cast<int>(std::min<std::size_t>(token.size(), shownTokenChars)), token.data());
+        logLine("obj", "%s:%zu: %s \"%.*s\", not loaded", place.path.c_str(), place.line, what,
+                static_cast<int>(std::min<std::size_t>(token.size(), shownTokenChars)), token.data());
 }
 
 bool LineTokens::next()

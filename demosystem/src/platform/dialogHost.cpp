@@ -27,7 +27,7 @@ DialogHostState& dialogHost()
     return state;
 }
 
-constexpr DialogHost programSide{quitRequestPending};
+DialogHost programSide{quitRequestPending, nullptr, 0};
 
 void runScript(Dialog* dialog, void* script) { (*static_cast<seam::DialogScript*>(script))(dialog); }
 
@@ -47,6 +47,12 @@ bool showModalDialog(int templateId, DialogProc proc)
     }
     std::fprintf(stderr, "(platform) cannot show dialog %d: %s\n", templateId, why.c_str());
     return false;
+}
+
+void setDialogPicture(const unsigned char* bmp, std::size_t size)
+{
+    programSide.picture = bmp;
+    programSide.pictureSize = bmp ? size : 0;
 }
 
 // A dialog exists only inside a module's `showModalDialog`, so the module is there for it.

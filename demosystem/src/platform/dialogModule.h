@@ -14,12 +14,16 @@
 
 namespace demosystem::platform {
 
-constexpr int dialogModuleVersion = 1;
+constexpr int dialogModuleVersion = 2;
 
 // What the module asks of the program.
 struct DialogHost {
     // Whether a quit request is pending: a dialog's modal loop runs until one is.
     bool (*quitRequestPending)();
+    // The picture the dialogs show in place of their templates' (setDialogPicture), as BMP bytes
+    // of `pictureSize`; null: the templates' own.
+    const unsigned char* picture;
+    std::size_t pictureSize;
 };
 
 // Called once inside the modal loop, as soon as the dialog is up (a test's script).

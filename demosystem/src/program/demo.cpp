@@ -1,12 +1,13 @@
-// The demo: reads the command line, puts the demo system together with the production and runs
-// it. With no options it runs exactly as the demo system's defaults say; the data files are read
-// from the current directory. `--dev` switches on the developer mode
-// (demosystem/transport/developerMode.h).
+// The demo: checks the production's record, reads the command line, puts the demo system
+// together with the production and runs it. With no options it runs exactly as the demo
+// system's defaults say; the data files are read from the current directory, or else from beside
+// the program. `--dev` switches on the developer mode (demosystem/transport/developerMode.h).
 
 #include <cstdio>
 #include <cstdlib>
 
 #include "core/commandLine.h"
+#include "demosystem/log/log.h"
 #include "demosystem/platform/window.h"
 #include "demosystem/program/program.h"
 #include "demosystem/transport/developerMode.h"
@@ -19,31 +20,30 @@ namespace {
 // first, then run as always.
 void warnWithoutData(const Production& production)
 {
-    if (dataFolderHere()) return;
-    std::fprintf(stderr,
-                 "%s: there is no data/ folder here, so the pictures and the soundtrack will be missing; "
-                 "run it from the folder that holds data/%s\n",
-                 production.programName, production.dataFolderHint);
+    if (findDataFolder(production.programName) || !readsData(production)) return;
+    logUntagged(LogStream::Error, production.programName,
+                "%s: there is no data/ folder here, so the pictures and the soundtrack will be missing; "
+                "run it from the folder that holds data/%s",
+                production.programName, production.dataFolderHint ? production.dataFolderHint : "");
 }
 
 // The tests' seam: the settings the options give, printed instead of opening the window.
-void printSettings(const DemoSystem& system, const CommandLine& options)
+void printSettings(const DemoSystem& system, const CommandLine& options, const char* program)
 {
-    std::printf("%ux%u colour %u depth %u fullscreen %d setup %d scale ", displaySettings.width, displaySettings.height,
-                displaySettings.colourBits, displaySettings.depthBits, displaySettings.fullscreen,
-                system.showSetupDialog);
-    if (options.renderScale == platform::fitRenderScale)
-        std::printf("auto");
-    else
-        std::printf("%g", options.renderScale);
-    std::printf(" sound %d dev %d\n", options.sound ? 1 : 0, options.developerMode ? 1 : 0);
+    char scale[32] = "auto";
+    if (options.renderScale != platform::fitRenderScale) std::snprintf(scale, sizeof scale, "%g", options.renderScale);
+    logUntagged(LogStream::Out, program, "%ux%u colour %u depth %u fullscreen %d setup %d scale %s sound %d dev %d",
+                displaySettings.width, displaySettings.height, displaySettings.colourBits, displaySettings.depthBits,
+                displaySettings.fullscreen, system.showSetupDialog, scale, options.sound ? 1 : 0,
+                options.developerMode ? 1 : 0);
 }
 
 }  // namespace
 
 int runDemo(const Production& production, int argc, char** argv, bool showSetupDialog)
 {
-    const ParsedCommandLine parsed = parseCommandLine(production, argc, argv, stdout, stderr);
+    if (!productionRecordSound(production, "")) return 2;
+    const ParsedCommandLine parsed = parseCommandLine(production, argc, argv);
     if (parsed.exitCode) return *parsed.exitCode;
     const CommandLine& options = parsed.options;
 
@@ -54,7 +54,7 @@ int runDemo(const Production& production, int argc, char** argv, bool showSetupD
     applyCommandLine(options, displaySettings);
     system.showSetupDialog = showSetupDialog || options.showSetupDialog;
     if (std::getenv("DEMO_PRINT_SETTINGS")) {
-        printSettings(system, options);
+        printSettings(system, options, production.programName);
         return 0;
     }
     if (options.developerMode) enableDeveloperMode(system, production);

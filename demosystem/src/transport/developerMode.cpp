@@ -15,6 +15,7 @@
 
 #include "demosystem/core/demoSystem.h"
 #include "demosystem/core/production.h"
+#include "demosystem/log/log.h"
 #include "demosystem/platform/clock.h"
 #include "demosystem/platform/events.h"
 #include "demosystem/platform/sound.h"
@@ -98,7 +99,7 @@ void show(long frame)
 }
 
 // Every move of the transport says on the console where it went.
-void report(const char* what) { std::printf("(dev) %s %.3f s\n", what, dev.transport.seconds()); }
+void report(const char* what) { logLine("dev", "%s %.3f s", what, dev.transport.seconds()); }
 
 // A jump the viewer asked for: the new frame at once, the pace and the music from there.
 void jumpTo(long frame)
@@ -131,7 +132,7 @@ void developerStartUp(char* title)
     platform::SoundStream* stream = soundStream();
     const double musicPosition = stream ? platform::soundStreamPosition(stream) : -1;
     dev.musicLeadSeconds = musicPosition >= 0 ? musicPosition : double(realTicks() - before) / dev.ticksPerSecond;
-    if (stream) std::printf("(dev) the music leads the picture by %.3f s\n", dev.musicLeadSeconds);
+    if (stream) logLine("dev", "the music leads the picture by %.3f s", dev.musicLeadSeconds);
     dev.transport.begin(*dev.production);
     dev.pictures.start(*dev.production);
     reanchor();

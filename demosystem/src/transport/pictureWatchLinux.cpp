@@ -15,6 +15,7 @@
 
 #include "demosystem/core/production.h"
 #include "demosystem/core/productionPictures.h"
+#include "platform/paths.h"
 #include "demosystem/platform/window.h"
 #include "demosystem/transport/pictureReload.h"
 
@@ -23,13 +24,6 @@ namespace demosystem {
 namespace {
 
 constexpr std::uint32_t changeEvents = IN_CLOSE_WRITE | IN_MOVED_TO | IN_DELETE | IN_MOVED_FROM;
-
-std::string folderOf(const char* path)
-{
-    const std::string file = path;
-    const std::size_t slash = file.rfind('/');
-    return slash == std::string::npos ? "." : file.substr(0, slash);
-}
 
 }  // namespace
 
@@ -62,7 +56,7 @@ bool PictureWatcher::start(const Production& watched)
     std::set<std::string> paths;
     for (std::size_t i = 0; i < watched.pictureCount; ++i)
         for (const char* file : candidatePaths(watched.pictures[i], platform::renderScale()))
-            if (file) paths.insert(folderOf(file));
+            if (file) paths.insert(platform::folderOf(file));
     for (const std::string& path : paths) {
         const int folderWatch = inotify_add_watch(watch->descriptor, path.c_str(), changeEvents);
         if (folderWatch < 0) std::printf("(dev) %s is not watched: %s\n", path.c_str(), std::strerror(errno));

@@ -2,6 +2,8 @@
 
 #include "demosystem/transport/transport.h"
 
+#include "core/productionRecord.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -13,7 +15,7 @@ void Transport::begin(const Production& started)
     production = &started;
     clock = ExactClock{framesPerSecond, started.seconds};
     last = clock.lastFrame() - 1;
-    started.setClock(clock.ticksOf(0), double(clock.ticksPerSecond()));
+    setProductionClock(started, clock.ticksOf(0), double(clock.ticksPerSecond()));
     current = 0;
     snapshots.assign(std::size_t(last / framesPerSecond) + 2, {});
     keepSnapshot(0);
@@ -54,7 +56,8 @@ void Transport::advanceTo(long frame, FrameWork lastFrameWork)
 {
     while (current < frame) {
         ++current;
-        production->runFrame(clock.ticksOf(current), current == frame ? lastFrameWork : FrameWork::AdvanceOnly);
+        runProductionFrame(*production, clock.ticksOf(current),
+                           current == frame ? lastFrameWork : FrameWork::AdvanceOnly);
         if (current % framesPerSecond == 0) keepSnapshot(current / framesPerSecond);
     }
 }

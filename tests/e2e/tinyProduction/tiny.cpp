@@ -5,8 +5,6 @@
 #include <GL/gl.h>
 
 #include <demosystem/core/production.h>
-#include <demosystem/platform/clock.h>
-#include <demosystem/platform/events.h>
 #include <demosystem/program/program.h>
 
 using namespace demosystem;
@@ -14,55 +12,28 @@ using namespace demosystem;
 namespace {
 
 struct State {
-    std::int64_t lastCount = 0;
-    double ticksPerSecond = 1;
-    float seconds = 0;
+    ProductionClock clock;
 } state;
 
 constexpr float length = 2;
 
-void setClock(std::int64_t now, double ticksPerSecond)
+void runFrame(std::int64_t, FrameWork work)
 {
-    state.lastCount = now;
-    state.ticksPerSecond = ticksPerSecond;
-}
-
-void runFrame(std::int64_t now, FrameWork work)
-{
-    state.seconds += float(double(now - state.lastCount) / state.ticksPerSecond);
-    state.lastCount = now;
-    if (state.seconds > length) platform::postQuitMessage(0);
     if (work == FrameWork::AdvanceOnly) return;
-    const float blue = state.seconds / length;
+    const float blue = state.clock.seconds / length;
     glClearColor(1 - blue, 0, blue, 1);
     glClear(GL_COLOR_BUFFER_BIT);
 }
 
-void startUp(char*)
-{
-    std::int64_t now = 0, ticksPerSecond = 0;
-    platform::readCounter(now);
-    platform::readCounterFrequency(ticksPerSecond);
-    setClock(now, double(ticksPerSecond));
-}
-
-void frame(char*)
-{
-    std::int64_t now = 0;
-    platform::readCounter(now);
-    runFrame(now, FrameWork::Draw);
-}
-
+// Only what the framework cannot know: the framework starts, advances and ends the clock.
 Production tiny()
 {
     Production production;
-    production.startUp = startUp;
-    production.frame = frame;
     production.runFrame = runFrame;
-    production.setClock = setClock;
     production.seconds = length;
     production.state = &state;
     production.stateSize = sizeof state;
+    production.clock = &state.clock;
     return production;
 }
 

@@ -1,12 +1,14 @@
 #pragma once
-// What a production hands over to the demo system, in one record. Its two callbacks are all the
-// demo needs; the rest lets the framework's tools run it too: the transport of the developer mode
+// What a production hands over to the demo system, in one record: a frame, its length and its
+// state record are all it must, and the framework supplies the rest of what it leaves out. The
+// record lets the framework's tools run it as the demo does: the transport of the developer mode
 // (exact seeks, pause, loops), the picture reload, and demo-capture with its golden frames. Each
 // of those runs the production on the exact clock, frame by frame, and keeps its state by copying
 // the state record, so the record must hold everything a frame advances.
 //
 // A production defines one `const Production` and passes it to runDemo or runCapture
-// (demosystem/program/) from its entry points.
+// (demosystem/program/) from its entry points. Both check the record first: a required field
+// left out is one line naming it and the exit code 2, in every program alike.
 
 #include <cstddef>
 #include <cstdint>
@@ -37,32 +39,59 @@ struct PictureFile {
     const char* largerPath = nullptr;
 };
 
+// The usual production clock, for a production to keep in its state record and hand over as
+// `Production::clock`: the framework then starts it after the start-up, advances it before every
+// frame and ends the production once it passes `Production::seconds`. Its times add up in single
+// precision, frame by frame, as the exact clock of capture and the transport counts them.
+struct ProductionClock {
+    std::int64_t lastCount = 0;  // the counter reading of the last frame
+    double ticksPerSecond = 1;
+    float seconds = 0;       // since the start
+    float frameSeconds = 0;  // from the frame before to this one
+
+    void start(std::int64_t now, double counterTicksPerSecond) { *this = {now, counterTicksPerSecond}; }
+    void advanceTo(std::int64_t now)
+    {
+        frameSeconds = float(double(now - lastCount) / ticksPerSecond);
+        lastCount = now;
+        seconds += frameSeconds;
+    }
+};
+
 struct Production {
-    // How its programs introduce themselves. `programName` is the demo's command in the usage and
-    // at the head of its messages (the capture tool is `programName`-capture); `--help` opens with
-    // "`name`: `description`" and `--version` prints "`programName` (`name`) `version`" and the
-    // demo system's own version.
+    // How its programs introduce themselves. `programName` (1 to 40 characters) is the demo's
+    // command in the usage, at the head of its messages and in its window title (the capture tool
+    // is `programName`-capture); `--help` opens with "`name`: `description`" and `--version`
+    // prints "`programName` (`name`) `version`" and the demo system's own version, each part only
+    // when it is given.
     const char* programName = "demo";
     const char* name = "";
     const char* description = "";
     const char* version = "";
 
-    // The start-up (loads everything, starts the soundtrack, starts the production's clock) and
-    // the frame (reads the counter and runs `runFrame` with it), as the demo system calls them.
-    DemoCallback startUp = nullptr;
-    DemoCallback frame = nullptr;
-    // One frame with the counter reading `now`. The production ends itself, by posting the quit
-    // request, in the first frame whose time passes `seconds`; that frame is still drawn.
+    // Required: one frame with the counter reading `now`, advanced by `work`.
     void (*runFrame)(std::int64_t now, FrameWork work) = nullptr;
-    // Puts the production's clock at the counter reading `now`, on a counter of that frequency, as
-    // the end of the start-up does with the platform's counter.
-    void (*setClock)(std::int64_t now, double ticksPerSecond) = nullptr;
+    // Required: the production's length in seconds, above 0. The production ends in the first
+    // frame whose time passes it; that frame is still drawn.
     float seconds = 0;
-
-    // The state record: plain data that a copy snapshots between two frames and that a copy back
-    // restores (nothing in it may point into itself).
+    // Required: the state record, plain data that a copy snapshots between two frames and that a
+    // copy back restores (nothing in it may point into itself).
     void* state = nullptr;
     std::size_t stateSize = 0;
+
+    // The production's clock, inside the state record. With it the framework starts the clock
+    // when the start-up has returned, advances it before each `runFrame` and posts the quit
+    // request past `seconds`; `setClock` and `frame` are then left out.
+    ProductionClock* clock = nullptr;
+    // Without `clock`, required: puts the production's clock at the counter reading `now`, on a
+    // counter of that frequency, as the end of the start-up does with the platform's counter; the
+    // production then posts the quit request past `seconds` itself.
+    void (*setClock)(std::int64_t now, double ticksPerSecond) = nullptr;
+    // Optional: the start-up (loads everything, starts the soundtrack; without `clock` it starts
+    // the production's clock last) and the frame (reads the counter and runs `runFrame` with it;
+    // left out, the framework's does just that), as the demo system calls them.
+    DemoCallback startUp = nullptr;
+    DemoCallback frame = nullptr;
 
     // The pictures, in the order the start-up loads them.
     const PictureFile* pictures = nullptr;
@@ -88,6 +117,15 @@ struct Production {
     void (*describeState)(char* line, std::size_t size) = nullptr;
     // Optional. Seeds what the production makes at random, for identical captures (--seed).
     void (*seed)(std::uint32_t value) = nullptr;
+
+    // Optional. The setup dialog's picture, a BMP file of 16, 24 or 32 bits a pixel (358 x 165
+    // fills its frame), such as "data/setup.bmp"; left out, the demo system's own. And its About
+    // text; left out, one made of `name`, `version` and `description`.
+    const char* setupPicture = nullptr;
+    const char* aboutText = nullptr;
+    // Optional. The examples at the end of the capture tool's --help, one a line, each starting
+    // with the tool's command; left out, a few made of `programName` and `seconds`.
+    const char* captureExamples = nullptr;
 };
 
 }  // namespace demosystem

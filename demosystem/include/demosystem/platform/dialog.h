@@ -4,6 +4,8 @@
 // clicks (or the keyboard presses) and a close message for the close box. The dialog ends only
 // when its procedure posts a quit request, which stays pending for the caller to take.
 
+#include <cstddef>
+
 #include "demosystem/platform/messageBox.h"
 
 namespace demosystem::platform {
@@ -19,6 +21,10 @@ using DialogProc = long (*)(Dialog* dialog, DialogMessage message, int controlId
 // with one line on standard error saying why, when it cannot be shown (no display, no such
 // template); nothing else is reported to the caller.
 bool showModalDialog(int templateId, DialogProc proc);
+
+// The picture the dialogs shown from now on carry in place of their template's: a BMP file's bytes
+// (16, 24 or 32 bits per pixel; kept, not copied). Null: the template's own picture.
+void setDialogPicture(const unsigned char* bmp, std::size_t size);
 
 // The check state of a check box or radio button. Checking a radio button unchecks the others
 // of its group; unchecking one leaves the whole group unchecked.

@@ -92,4 +92,6 @@ GdkPixbuf* loadDialogBitmap(const char* resourcePath)
     return picture;
 }
 
+GdkPixbuf* decodeDialogBitmap(const unsigned char* bytes, std::size_t size) { return decode(bytes, size); }
+
 }  // namespace demosystem::platform

@@ -11,4 +11,7 @@ namespace demosystem::platform {
 // bits per pixel, uncompressed or with bit fields, bottom-up or top-down.
 GdkPixbuf* loadDialogBitmap(const char* resourcePath);
 
+// The same for a BMP file's bytes, or null, silently.
+GdkPixbuf* decodeDialogBitmap(const unsigned char* bytes, std::size_t size);
+
 }  // namespace demosystem::platform

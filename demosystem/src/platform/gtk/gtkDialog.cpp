@@ -172,13 +172,20 @@ void applyStyle(int templateId)
     g_object_unref(provider);
 }
 
-// An image named "bitmap-<id>" in the template shows that bitmap of the resources.
+// An image named "bitmap-<id>" in the template shows that bitmap of the resources, or the picture
+// the program gave in its place.
 void showBitmap(GtkWidget* widget)
 {
     const char* name = gtk_buildable_get_name(GTK_BUILDABLE(widget));
     if (!GTK_IS_IMAGE(widget) || !name || !g_str_has_prefix(name, "bitmap-")) return;
     const std::string path = std::string("/demo/") + name + ".bmp";
-    if (GdkPixbuf* picture = loadDialogBitmap(path.c_str())) {
+    const DialogHost& host = *backend().host;
+    GdkPixbuf* picture = host.picture ? decodeDialogBitmap(host.picture, host.pictureSize) : nullptr;
+    if (host.picture && !picture)
+        std::printf(
+            "(dialog) the program's picture is not a BMP of 16, 24 or 32 bits per pixel: the template's is shown\n");
+    if (!picture) picture = loadDialogBitmap(path.c_str());
+    if (picture) {
         gtk_image_set_from_pixbuf(GTK_IMAGE(widget), picture);
         g_object_unref(picture);
     }

@@ -11,6 +11,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "platform/dialogModule.h"
 
@@ -25,6 +26,55 @@ namespace {
 
 const DialogHost* programSide = nullptr;
 
+// The program's picture (setDialogPicture) as a bitmap, or null when it gave none or it is no
+// BMP the dialogs take: the file header, the information header (with its three masks for bit
+// fields) and every row it promises inside the file, 16, 24 or 32 bits a pixel.
+HBITMAP programPicture()
+{
+    const unsigned char* file = programSide->picture;
+    const std::size_t size = programSide->pictureSize;
+    BITMAPFILEHEADER header;
+    BITMAPINFOHEADER info;
+    if (!file || size < sizeof header + sizeof info || file[0] != 'B' || file[1] != 'M') return nullptr;
+    std::memcpy(&header, file, sizeof header);
+    std::memcpy(&info, file + sizeof header, sizeof info);
+    const bool bitFields = info.biCompression == BI_BITFIELDS;
+    if (info.biSize < sizeof info || (info.biCompression != BI_RGB && !bitFields) ||
+        (info.biBitCount != 16 && info.biBitCount != 24 && info.biBitCount != 32) || info.biWidth <= 0 ||
+        info.biWidth > 65535 || info.biHeight == 0 || info.biHeight < -65535 || info.biHeight > 65535)
+        return nullptr;
+    const std::size_t masks = bitFields ? 3 * sizeof(DWORD) : 0;
+    const std::size_t rowBytes = (std::size_t(info.biWidth) * info.biBitCount / 8 + 3) / 4 * 4;
+    const std::size_t rows = std::size_t(info.biHeight < 0 ? -info.biHeight : info.biHeight);
+    if (sizeof header + info.biSize + masks > size || header.bfOffBits > size ||
+        (size - header.bfOffBits) / rowBytes < rows)
+        return nullptr;
+    const auto* described = reinterpret_cast<const BITMAPINFO*>(file + sizeof header);
+    HDC screen = GetDC(nullptr);
+    HBITMAP bitmap = CreateDIBitmap(screen, &described->bmiHeader, CBM_INIT, file + header.bfOffBits, described,
+                                    DIB_RGB_COLORS);
+    ReleaseDC(nullptr, screen);
+    return bitmap;
+}
+
+// The template's picture control (the one static bitmap) shows the program's picture instead.
+void showProgramPicture(HWND window)
+{
+    if (!programSide->picture) return;
+    HBITMAP bitmap = programPicture();
+    if (!bitmap) {
+        std::printf(
+            "(dialog) the program's picture is not a BMP of 16, 24 or 32 bits per pixel: the template's is shown\n");
+        return;
+    }
+    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        if ((GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK) == SS_BITMAP) {
+            SendMessageA(child, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap));
+            return;  // the control keeps it while the dialog lives
+        }
+    DeleteObject(bitmap);
+}
+
 INT_PTR CALLBACK dialogWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     auto* dialog = reinterpret_cast<Dialog*>(GetWindowLongPtrA(window, DWLP_USER));
@@ -33,6 +83,7 @@ INT_PTR CALLBACK dialogWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
         dialog = reinterpret_cast<Dialog*>(lParam);
         SetWindowLongPtrA(window, DWLP_USER, lParam);
         dialog->window = window;
+        showProgramPicture(window);
         dialog->proc(dialog, DialogMessage::Init, 0);
         return FALSE;  // no initial focus
     case WM_COMMAND:
