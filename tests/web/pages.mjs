@@ -3,7 +3,7 @@
 // the browser told to resolve no other host). Each page loads with no console error, shows its
 // title and "click to start", plays after the click (frames in the canvas, the sound's clock
 // moving), and shows the end screen with exit code 0 when the demo ends by itself or by Escape;
-// "play again" starts it anew. A data file missing from the package gives the demo's own line.
+// "play again" starts it anew; ?dev's transport answers its keys. A data file missing from the package gives the demo's own line.
 // KELVADOR's golden moments (tests/golden/moments.h) through ?at= match the references of the
 // desktop's golden test within its tolerance (tests/golden/picture.h), with the options its
 // captures use. TURNTABLE's ?at= shows its still; its lit vase differs from the desktop's
@@ -119,6 +119,22 @@ for (const [address, name, title] of [["index.html", "KELVADOR", "KELVADOR"], ["
   await page.keyboard.press("Escape");
   check((await waitForEnd(page, 10)) === 0, "KELVADOR: the second run ends with 0");
   check(log.errors.length === 0, `KELVADOR: no console error in two runs (${log.errors.join(" | ")})`);
+  await page.close();
+}
+
+{
+  // ?dev: the developer mode, whose transport answers its keys.
+  const { page, log } = await open("index.html?dev");
+  await page.click("#start");
+  await page.waitForFunction(() => /fps/.test(document.title), null, { timeout: 30000 });
+  await page.keyboard.press("p");
+  await page.waitForTimeout(500);
+  await page.keyboard.press("p");
+  await page.waitForTimeout(500);
+  check(log.lines.some((line) => line.startsWith("(dev) paused at")) && log.lines.some((line) => line.startsWith("(dev) playing from")),
+    "?dev: P pauses and plays on");
+  await page.keyboard.press("Escape");
+  check((await waitForEnd(page, 10)) === 0 && log.errors.length === 0, `?dev: Escape ends it with 0 (${log.errors.join(" | ")})`);
   await page.close();
 }
 
