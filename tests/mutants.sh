@@ -41,6 +41,9 @@ LC_ALL=C diff -rq "$incoming" "$src" 2>/dev/null | while read -r line; do
   case "$line" in
     "Files $incoming/"*" differ") file=${line#"Files $incoming/"} && file=${file%% and *} ;;
     "Only in $incoming"*) file=${line#"Only in $incoming"} && file=${file#/} && file="${file%%: *}/${file#*: }" ;;
+    # A file the repository no longer has (moved or deleted) would still be found by the build.
+    "Only in $src"*) file=${line#"Only in $src"} && file=${file#/} && rm -rf "$src/${file%%: *}/${file#*: }" &&
+      continue ;;
     *) continue ;;
   esac
   file=${file#/}

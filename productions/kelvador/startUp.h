@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "demosystem/core/production.h"
+#include "demosystem/core/latePictures.h"
 #include "demosystem/core/productionPictures.h"
 #include "demosystem/platform/sound.h"
 

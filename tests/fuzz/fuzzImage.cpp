@@ -1,7 +1,8 @@
 // The shared half of the image fuzz targets; see fuzzImage.h.
 #include "tests/fuzz/fuzzImage.h"
 
-#include "demosystem/image/imageLoader.h"
+#include "demosystem/image/imageDecoding.h"
+#include "demosystem/log/log.h"
 #include "image/jpegErrors.h"
 
 #include <algorithm>
@@ -27,7 +28,7 @@ void ignoreProgress(float, int) {}
 // The readers' console lines would drown libFuzzer's own output.
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    if (!std::freopen("/dev/null", "w", stdout)) return 1;
+    setLogSink([](const LogLine&) {});
     const char* folder = std::getenv("TMPDIR");
     scratchPath = std::string(folder ? folder : "/tmp") + "/imagefuzzXXXXXX";
     scratchFile = mkstemp(scratchPath.data());
@@ -43,9 +44,10 @@ int readThroughLoader(const std::vector<unsigned char>& bytes)
     if (ftruncate(scratchFile, 0) != 0 ||
         pwrite(scratchFile, bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size()))
         std::abort();
-    ImageLoader loader;
-    loader.progressCallback = ignoreProgress;
-    loader.readImageFile(scratchPath.c_str(), 0);
+    for (const auto recognition : {PictureRecognition::Strict, PictureRecognition::Wide}) {
+        DecodedImage image;
+        decodeImageFile(scratchPath.c_str(), {recognition, ignoreProgress, 0}, image);
+    }
     return 0;
 }
 

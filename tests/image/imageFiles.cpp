@@ -54,8 +54,11 @@ Bytes tgaFile(const TgaHeader& header, const Bytes& data)
     putLittleEndian(bytes, 14, header.height, 2);
     bytes[16] = header.bits;
     bytes[17] = header.descriptor;
-    const std::size_t skipped = header.idLength + std::size_t(header.colourMapLength) * (header.colourMapEntryBits / 8);
-    bytes.insert(bytes.end(), skipped, 0xee);
+    bytes.insert(bytes.end(), header.idLength, 0xee);
+    if (header.colourMap.empty())
+        bytes.insert(bytes.end(), std::size_t(header.colourMapLength) * (header.colourMapEntryBits / 8), 0xee);
+    else
+        bytes.insert(bytes.end(), header.colourMap.begin(), header.colourMap.end());
     bytes.insert(bytes.end(), data.begin(), data.end());
     if (header.footer) {
         const char footer[26] = "\0\0\0\0\0\0\0\0TRUEVISION-XFILE.";
@@ -83,9 +86,15 @@ Bytes jpegFile(int width, int height, const Bytes& pixels, const JpegOptions& op
     jpeg_set_quality(&info, 100, TRUE);
     for (int c = 0; c < info.num_components; ++c)
         info.comp_info[c].h_samp_factor = info.comp_info[c].v_samp_factor = 1;
-    info.write_JFIF_header = options.jfifMarker ? TRUE : FALSE;
+    info.write_JFIF_header = options.marker == JpegMarker::jfif ? TRUE : FALSE;
+    if (options.components != 4) info.write_Adobe_marker = options.marker == JpegMarker::adobe ? TRUE : FALSE;
     if (options.progressive) jpeg_simple_progression(&info);
     jpeg_start_compress(&info, TRUE);
+    if (options.marker == JpegMarker::exif) {
+        // An APP1 segment as a camera's begins: the Exif name, then a TIFF header with no entries.
+        static const unsigned char exif[] = {'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 42, 0, 8, 0, 0, 0, 0, 0};
+        jpeg_write_marker(&info, JPEG_APP0 + 1, exif, sizeof exif);
+    }
     const std::size_t rowBytes = std::size_t(width) * options.components;
     while (info.next_scanline < info.image_height) {
         JSAMPROW row = const_cast<unsigned char*>(pixels.data() + info.next_scanline * rowBytes);
@@ -127,6 +136,16 @@ Bytes pngFile(int width, int height, const Bytes& rows, const PngOptions& option
     if (!palette.empty()) png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
     if (!options.transparency.empty())
         png_set_tRNS(png, info, options.transparency.data(), static_cast<int>(options.transparency.size()), nullptr);
+    if (!options.transparentColour.empty()) {
+        png_color_16 colour{};
+        colour.gray = options.transparentColour[0];
+        if (options.transparentColour.size() == 3) {
+            colour.red = options.transparentColour[0];
+            colour.green = options.transparentColour[1];
+            colour.blue = options.transparentColour[2];
+        }
+        png_set_tRNS(png, info, nullptr, 0, &colour);
+    }
     png_write_info(png, info);
     const std::size_t rowBytes = rows.size() / height;
     std::vector<png_bytep> rowPointers;

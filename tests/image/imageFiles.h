@@ -21,8 +21,8 @@ struct BmpHeader {
 };
 Bytes bmpFile(const BmpHeader& header, const Bytes& data);
 
-// A TGA file: the 18-byte header, the image ID field and colour map as filler bytes, the data,
-// and the version 2 footer when asked.
+// A TGA file: the 18-byte header, the image ID field as filler bytes, the colour map (as given,
+// or filler), the data, and the version 2 footer when asked.
 struct TgaHeader {
     std::uint16_t width = 0;
     std::uint16_t height = 0;
@@ -33,6 +33,7 @@ struct TgaHeader {
     std::uint16_t colourMapLength = 0;
     std::uint8_t colourMapEntryBits = 0;
     bool footer = true;
+    Bytes colourMap = {};  // the colour map's bytes; filler when empty
 };
 Bytes tgaFile(const TgaHeader& header, const Bytes& data);
 
@@ -41,12 +42,16 @@ Bytes tgaFile(const TgaHeader& header, const Bytes& data);
 // marker, or as Adobe's YCCK.
 enum class JpegInks { adobeCmyk, plainCmyk, adobeYcck };
 
+// The marker a JPEG opens with after its start of image: JFIF's, or instead Exif's (what cameras
+// and phones write), Adobe's, or none at all.
+enum class JpegMarker { jfif, exif, adobe, none };
+
 // A JPEG of the pixels (top row first, components bytes each: 1 grey, 3 RGB, 4 CMYK) at
 // quality 100 without chroma subsampling, so flat colours come back within a few steps.
 struct JpegOptions {
     int components = 3;
     bool progressive = false;
-    bool jfifMarker = true;
+    JpegMarker marker = JpegMarker::jfif;
     JpegInks inks = JpegInks::adobeCmyk;
 };
 Bytes jpegFile(int width, int height, const Bytes& pixels, const JpegOptions& options = {});
@@ -61,6 +66,8 @@ struct PngOptions {
     bool interlaced = false;
     std::vector<unsigned char> paletteRgb = {};    // for palette files: 3 bytes an entry
     std::vector<unsigned char> transparency = {};  // a tRNS chunk with these alphas when not empty
+    // For grey and RGB files: a tRNS chunk naming this colour (1 or 3 samples) transparent.
+    std::vector<std::uint16_t> transparentColour = {};
 };
 Bytes pngFile(int width, int height, const Bytes& rows, const PngOptions& options = {});
 

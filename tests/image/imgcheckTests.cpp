@@ -79,6 +79,9 @@ const StatusCase statusCases[] = {
     {"unrecognised", "-o OUT FILE", [] { return Bytes{'t', 'e', 'x', 't'}; }, 1},
     {"sixteen_bits", "-o OUT FILE", [] { return tgaFile({1, 1, 16}, {1, 2}); }, 1},
     {"unsupported_bmp", "FILE", [] { return bmpFile({1, 1, 8}, {1, 0, 0, 0}); }, 1},
+    {"exif_jpeg", "FILE", [] { JpegOptions o; o.marker = JpegMarker::exif; return jpegFile(1, 1, {1, 2, 3}, o); }, 1},
+    {"exif_jpeg_read_wide", "-w -o OUT FILE",
+     [] { JpegOptions o; o.marker = JpegMarker::exif; return jpegFile(1, 1, {1, 2, 3}, o); }, 0},
     {"missing_file", "nothing_here", nullptr, 1},
     {"no_file", "", nullptr, 2},
     {"two_files", "FILE FILE", [] { return Bytes{}; }, 2},
@@ -103,7 +106,7 @@ TEST_P(ImgcheckStatus, SaysWhetherTheDemoWouldUploadAnImage)
     const ToolRun run = imgcheck(arguments);
     EXPECT_EQ(run.status, c.status);
     if (c.status == 2) {
-        EXPECT_EQ(run.err, "usage: imgcheck [-o OUT.pam] FILE\n");
+        EXPECT_EQ(run.err, "usage: imgcheck [-w] [-o OUT.pam] FILE\n");
     }
     if (c.status != 0) {
         EXPECT_FALSE(std::filesystem::exists(folder.path() + "/out.pam"));

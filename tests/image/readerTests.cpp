@@ -1,6 +1,8 @@
 // The loader's recognition and its four readers, without OpenGL: console lines, fields, buffer
-// layout, progress calls, and what damaged or hostile files lead to.
+// layout, progress calls, why a read stopped, and what damaged or hostile files lead to; in the
+// strict recognition and the wide one.
 #include "demosystem/image/imageLoader.h"
+#include "demosystem/log/log.h"
 #include "image/jpegErrors.h"
 #include "tests/image/imageFiles.h"
 
@@ -14,10 +16,9 @@
 
 using namespace demosystem;
 
+// For the decoding libraries' own messages, which go to standard error by themselves.
 using testing::internal::CaptureStderr;
-using testing::internal::CaptureStdout;
 using testing::internal::GetCapturedStderr;
-using testing::internal::GetCapturedStdout;
 
 namespace {
 
@@ -27,13 +28,21 @@ class ReaderTest : public testing::Test {
 protected:
     void SetUp() override { ProgressLog::calls.clear(); }
 
-    // Reads the file as the loader would before an upload; the console lines land in output.
+    // Reads the file as the loader would before an upload; the console lines land in output
+    // (standard output) and errors (standard error).
     bool read(const std::string& path, int slot = 0)
     {
-        CaptureStdout();
+        LogRecorder recorder;
         const bool result = loader.readImageFile(path.c_str(), slot);
-        output = GetCapturedStdout();
+        output = recorder.text(LogStream::Out);
+        errors = recorder.text(LogStream::Error);
         return result;
+    }
+
+    bool readWide(const std::string& path)
+    {
+        loader.recognition = PictureRecognition::Wide;
+        return read(path);
     }
 
     Bytes buffer() const
@@ -61,6 +70,7 @@ protected:
     TempFolder folder;
     ImageLoader loader;
     std::string output;
+    std::string errors;
 };
 
 // A 16 × 16 RGB picture, top row first: red on top, blue below, a grey stripe on the left.
@@ -102,8 +112,13 @@ void expectNear(const std::vector<int>& actual, const std::vector<int>& expected
 struct RecognitionCase {
     const char* name;
     Bytes (*bytes)();
-    bool recognised;
-    const char* firstLine;  // empty: no line at all
+    bool strict;  // recognised by the strict recognition
+    bool wide;
+    // A reader's first line where one ran; otherwise the line that says why none did, on
+    // standard error in the strict recognition and on standard output in the wide one. FILE
+    // stands for the path.
+    const char* strictLine;
+    const char* wideLine;
 };
 
 Bytes pngWithTgaFooter()
@@ -114,33 +129,82 @@ Bytes pngWithTgaFooter()
     return bytes;
 }
 
+Bytes jpegWith(JpegMarker marker)
+{
+    JpegOptions options;
+    options.marker = marker;
+    return jpegFile(1, 1, {1, 2, 3}, options);
+}
+
+Bytes tgaWithoutFooter()
+{
+    TgaHeader header{1, 1, 24};
+    header.footer = false;
+    return tgaFile(header, {1, 2, 3});
+}
+
+const char* const jpegOnlyWide =
+    "(imlo) not recognised: FILE is a JPEG without the JFIF marker, which only the wide recognition reads";
+const char* const noPicture = "(imlo) not recognised: FILE is no BMP, JPEG, PNG or TGA file";
+
 // clang-format off
 const RecognitionCase recognitionCases[] = {
     {"bm_wins_over_everything_else",
-     [] { return Bytes{'B', 'M', 0, 0, 0, 0, 'J', 'F', 'I', 'F'}; }, true,
-     "(bmp) filesize: 0, width: 0, height: 0, bpp: 0\n"},
-    {"png_wins_over_tga_footer", pngWithTgaFooter, true, "(png) width: 1, height: 1, bpp: 24\n"},
-    {"tga_by_footer", [] { return tgaFile({1, 1, 24}, {1, 2, 3}); }, true,
-     "(tga) width: 1, height: 1, bpp: 24\n"},
-    {"tga_without_footer", [] { TgaHeader h{1, 1, 24}; h.footer = false; return tgaFile(h, {1, 2, 3}); },
-     false, ""},
-    {"jpeg_without_jfif_marker",
-     [] { JpegOptions o; o.jfifMarker = false; return jpegFile(1, 1, {1, 2, 3}, o); }, false, ""},
-    {"empty_file", [] { return Bytes{}; }, false, ""},
-    {"short_file_is_not_bmp", [] { return Bytes{'B'}; }, false, ""},
+     [] { return Bytes{'B', 'M', 0, 0, 0, 0, 'J', 'F', 'I', 'F'}; }, true, true,
+     "(bmp) filesize: 0, width: 0, height: 0, bpp: 0", "(bmp) filesize: 0, width: 0, height: 0, bpp: 0"},
+    {"png_wins_over_tga_footer", pngWithTgaFooter, true, true,
+     "(png) width: 1, height: 1, bpp: 24", "(png) width: 1, height: 1, bpp: 24"},
+    {"tga_by_footer", [] { return tgaFile({1, 1, 24}, {1, 2, 3}); }, true, true,
+     "(tga) width: 1, height: 1, bpp: 24", "(tga) width: 1, height: 1, bpp: 24"},
+    {"tga_without_footer", tgaWithoutFooter, false, true,
+     "(imlo) not recognised: FILE is a TGA without the version 2 footer, which only the wide recognition reads",
+     "(tga) width: 1, height: 1, bpp: 24"},
+    {"tga_without_footer_cut_short", [] { Bytes b = tgaWithoutFooter(); b.pop_back(); return b; }, false, false,
+     noPicture, noPicture},
+    {"jpeg_with_exif_marker", [] { return jpegWith(JpegMarker::exif); }, false, true,
+     jpegOnlyWide, "(jpeg) width: 1, height: 1"},
+    {"jpeg_with_adobe_marker", [] { return jpegWith(JpegMarker::adobe); }, false, true,
+     jpegOnlyWide, "(jpeg) width: 1, height: 1"},
+    {"jpeg_without_marker", [] { return jpegWith(JpegMarker::none); }, false, true,
+     jpegOnlyWide, "(jpeg) width: 1, height: 1"},
+    {"empty_file", [] { return Bytes{}; }, false, false,
+     "(imlo) not recognised: FILE is empty", "(imlo) not recognised: FILE is empty"},
+    {"short_file_is_not_bmp", [] { return Bytes{'B'}; }, false, false, noPicture, noPicture},
+    {"text", [] { const std::string t = "just some text, long enough for a TGA header\n";
+                  return Bytes(t.begin(), t.end()); }, false, false, noPicture, noPicture},
 };
 // clang-format on
 
 class Recognition : public ReaderTest, public testing::WithParamInterface<RecognitionCase> {};
 
-TEST_P(Recognition, ChoosesTheReaderByContentInOrder)
+std::string withPath(std::string line, const std::string& path)
+{
+    if (const std::size_t at = line.find("FILE"); at != std::string::npos) line.replace(at, 4, path);
+    return line + "\n";
+}
+
+TEST_P(Recognition, ChoosesTheReaderByContentInOrderOrSaysWhyNone)
 {
     const RecognitionCase& c = GetParam();
-    EXPECT_EQ(read(folder.write("file.bin", c.bytes())), c.recognised);
-    EXPECT_EQ(output.substr(0, std::strlen(c.firstLine)), c.firstLine);
-    if (!c.recognised) {
+    const std::string path = folder.write("file.bin", c.bytes());
+    const std::string strictLine = withPath(c.strictLine, path);
+    EXPECT_EQ(read(path), c.strict);
+    if (c.strict) {
+        EXPECT_EQ(output.substr(0, strictLine.size()), strictLine);
+        EXPECT_EQ(errors, "");
+    } else {
+        // The strict recognition's standard output stays as it always was: nothing.
         EXPECT_EQ(output, "");
+        EXPECT_EQ(errors, strictLine);
     }
+
+    const std::string wideLine = withPath(c.wideLine, path);
+    EXPECT_EQ(readWide(path), c.wide);
+    EXPECT_EQ(output.substr(0, wideLine.size()), wideLine);
+    if (!c.wide) {
+        EXPECT_EQ(output, wideLine);
+    }
+    EXPECT_EQ(errors, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, Recognition, testing::ValuesIn(recognitionCases),
@@ -297,6 +361,8 @@ TEST_F(ReaderTest, BmpShorterThanItsHeaderSaysReadsZerosAndStillReportsEveryRow)
     std::copy(firstBytes.begin(), firstBytes.end(), expected.begin());
     EXPECT_EQ(buffer(), expected);
     EXPECT_EQ(ProgressLog::calls, (Calls{{0.f, 0}, {25.f, 0}, {50.f, 0}, {75.f, 0}}));
+    EXPECT_EQ(output, "(bmp) filesize: 68, width: 4, height: 4, bpp: 24\n");
+    EXPECT_EQ(errors, "(bmp) file ends after 14 of its 48 pixel bytes; the rest are black\n");
 }
 
 // --- TGA ---------------------------------------------------------------------------------
@@ -388,7 +454,75 @@ TEST_F(ReaderTest, TgaShorterThanItsHeaderSaysReadsZeros)
         std::swap(expected[i], expected[i + 2]);
     EXPECT_EQ(buffer(), expected);
     EXPECT_EQ(Bytes(expected.end() - 18, expected.end()), Bytes(18, 0));
+    EXPECT_EQ(errors, "(tga) file ends after 10 of its 16 pixels; the rest are black\n");
 }
+
+// What only the wide recognition reads of TGA, and what it refuses with a line: each file with
+// its footer, but for the one written as ImageMagick writes run-length files.
+struct WideTgaCase {
+    const char* name;
+    TgaHeader header;
+    Bytes data;
+    const char* lines;
+    Bytes buffer;  // empty: no pixels
+};
+
+TgaHeader tgaOfType(TgaHeader header, std::uint8_t imageType, std::uint8_t descriptor = 0, bool footer = true)
+{
+    header.imageType = imageType;
+    header.descriptor = descriptor;
+    header.footer = footer;
+    return header;
+}
+
+// A 3 × 1 colour-mapped picture of 8-bit indices into a map of two entries.
+TgaHeader colourMapped(std::uint8_t imageType, std::uint8_t entryBits, Bytes map)
+{
+    TgaHeader header = tgaOfType({3, 1, 8}, imageType);
+    header.colourMapLength = 2;
+    header.colourMapEntryBits = entryBits;
+    header.colourMap = std::move(map);
+    return header;
+}
+
+// clang-format off
+const WideTgaCase wideTgaCases[] = {
+    {"grey", tgaOfType({2, 1, 8}, 3), {10, 20}, "(tga) width: 2, height: 1, bpp: 24 (8 in the file)\n",
+     {10, 10, 10, 20, 20, 20}},
+    {"grey_with_alpha", tgaOfType({1, 1, 16}, 3), {10, 99}, "(tga) width: 1, height: 1, bpp: 32 (16 in the file)\n",
+     {10, 10, 10, 99}},
+    {"grey_run_length", tgaOfType({3, 1, 8}, 11), {0x82, 7}, "(tga) width: 3, height: 1, bpp: 24 (8 in the file)\n",
+     Bytes(9, 7)},
+    // Top row first, no footer: (1, 2, 3) twice above (4, 5, 6) twice, as B, G, R.
+    {"run_length_top_first_without_footer", tgaOfType({2, 2, 24}, 10, 0x20, false),
+     {0x81, 1, 2, 3, 0x81, 4, 5, 6}, "(tga) width: 2, height: 2, bpp: 24\n",
+     {6, 5, 4, 6, 5, 4, 3, 2, 1, 3, 2, 1}},
+    // Entries stored B, G, R: (1, 2, 3), (4, 5, 6); an index past them is black.
+    {"colour_mapped", colourMapped(1, 24, {1, 2, 3, 4, 5, 6}), {1, 0, 7},
+     "(tga) width: 3, height: 1, bpp: 24 (8 in the file)\n", {6, 5, 4, 3, 2, 1, 0, 0, 0}},
+    {"colour_mapped_run_length_with_alpha", colourMapped(9, 32, {1, 2, 3, 4, 5, 6, 7, 8}), {0x82, 1},
+     "(tga) width: 3, height: 1, bpp: 32 (8 in the file)\n", {7, 6, 5, 8, 7, 6, 5, 8, 7, 6, 5, 8}},
+    {"colour_map_of_16_bits", colourMapped(1, 16, {1, 2, 3, 4}), {1, 0, 1},
+     "(tga) width: 3, height: 1, bpp: 8\n"
+     "(tga) image type 1, 8 bits a pixel: only 8-bit indices into a map of 24 or 32 bits are read\n", {}},
+    {"sixteen_bits", tgaOfType({1, 1, 16}, 2), {1, 2},
+     "(tga) width: 1, height: 1, bpp: 16\n"
+     "(tga) image type 2, 16 bits a pixel: true-colour pixels of this depth are not read\n", {}},
+};
+// clang-format on
+
+class WideTga : public ReaderTest, public testing::WithParamInterface<WideTgaCase> {};
+
+TEST_P(WideTga, ReadsGreyColourMappedAndFooterlessFilesAndSaysWhatItRefuses)
+{
+    const WideTgaCase& c = GetParam();
+    EXPECT_TRUE(readWide(folder.write("a.tga", tgaFile(c.header, c.data))));
+    EXPECT_EQ(output, c.lines);
+    EXPECT_EQ(buffer(), c.buffer);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, WideTga, testing::ValuesIn(wideTgaCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct RefusedTgaCase {
     const char* name;
@@ -505,14 +639,20 @@ TEST_F(ReaderTest, JpegWhoseFrameIsTooLargeIsRefusedBeforeDecodingAndChangesNoFi
     expectPresetFields();
 }
 
-TEST_F(ReaderTest, TruncatedJpegStillGivesAWholeImage)
+// A JPEG cut inside its scan, after the first rows' data.
+Bytes jpegCutWithinItsScan()
 {
     Bytes bytes = jpegFile(16, 16, testPicture(3));
-    // Cut inside the scan, after the first rows' data.
     std::size_t scan = 0;
     while (scan + 1 < bytes.size() && !(bytes[scan] == 0xff && bytes[scan + 1] == 0xda))
         ++scan;
     bytes.resize(scan + (bytes.size() - scan) / 2);
+    return bytes;
+}
+
+TEST_F(ReaderTest, TruncatedJpegStillGivesAWholeImage)
+{
+    const Bytes bytes = jpegCutWithinItsScan();
     CaptureStderr();
     EXPECT_TRUE(read(folder.write("a.jpg", bytes)));
     EXPECT_NE(GetCapturedStderr(), "");
@@ -563,36 +703,53 @@ TEST_F(ReaderTest, PngFirstRowLandsInTheLastBufferRowWithProgressPerRow)
 struct PngKindCase {
     const char* name;
     PngOptions options;
-    Bytes row;  // one pixel as stored
-    int consoleBits;
+    Bytes row;        // one pixel as stored
+    int consoleBits;  // the strict line's: the depth the file stores
     int bitsPerPixel;
-    Bytes pixel;  // as the buffer holds it
+    Bytes pixel;   // as the buffer holds it
+    int wideBits;  // the wide recognition's, which its line gives
+    Bytes widePixel;
 };
 
 // clang-format off
 const PngKindCase pngKindCases[] = {
-    {"palette", {3, 8, false, {9, 8, 7, 40, 50, 60}}, {1}, 8, 24, {40, 50, 60}},
-    {"palette_with_transparency", {3, 8, false, {9, 8, 7, 40, 50, 60}, {255, 77}}, {1}, 8, 32, {40, 50, 60, 77}},
-    {"palette_of_two_bits", {3, 2, false, {9, 8, 7, 40, 50, 60}}, {0x40}, 2, 24, {40, 50, 60}},
-    {"rgb_16", {2, 16}, {1, 2, 3, 4, 5, 6}, 48, 24, {1, 3, 5}},
-    {"rgba_16", {6, 16}, {1, 2, 3, 4, 5, 6, 7, 8}, 64, 32, {1, 3, 5, 7}},
-    {"rgba_8", {6, 8}, {1, 2, 3, 4}, 32, 32, {1, 2, 3, 4}},
-    {"grey_8", {0, 8}, {99}, 8, 8, {99}},
-    {"grey_16", {0, 16}, {99, 1}, 16, 8, {99}},
-    {"grey_alpha_8", {4, 8}, {99, 7}, 16, 16, {99, 7}},
+    {"palette", {3, 8, false, {9, 8, 7, 40, 50, 60}}, {1}, 8, 24, {40, 50, 60}, 24, {40, 50, 60}},
+    {"palette_with_transparency", {3, 8, false, {9, 8, 7, 40, 50, 60}, {255, 77}}, {1}, 8, 32, {40, 50, 60, 77},
+     32, {40, 50, 60, 77}},
+    {"palette_of_two_bits", {3, 2, false, {9, 8, 7, 40, 50, 60}}, {0x40}, 2, 24, {40, 50, 60}, 24, {40, 50, 60}},
+    {"rgb_16", {2, 16}, {1, 2, 3, 4, 5, 6}, 48, 24, {1, 3, 5}, 24, {1, 3, 5}},
+    {"rgb_with_transparent_colour", {2, 8, false, {}, {}, {1, 2, 3}}, {1, 2, 3}, 24, 24, {1, 2, 3}, 32, {1, 2, 3, 0}},
+    {"rgba_16", {6, 16}, {1, 2, 3, 4, 5, 6, 7, 8}, 64, 32, {1, 3, 5, 7}, 32, {1, 3, 5, 7}},
+    {"rgba_8", {6, 8}, {1, 2, 3, 4}, 32, 32, {1, 2, 3, 4}, 32, {1, 2, 3, 4}},
+    {"grey_8", {0, 8}, {99}, 8, 8, {99}, 24, {99, 99, 99}},
+    {"grey_16", {0, 16}, {99, 1}, 16, 8, {99}, 24, {99, 99, 99}},
+    {"grey_of_one_bit", {0, 1}, {0x80}, 1, 1, {0x80}, 24, {255, 255, 255}},
+    {"grey_with_transparent_colour", {0, 8, false, {}, {}, {99}}, {99}, 8, 8, {99}, 32, {99, 99, 99, 0}},
+    {"grey_alpha_8", {4, 8}, {99, 7}, 16, 16, {99, 7}, 32, {99, 99, 99, 7}},
 };
 // clang-format on
 
 class PngKinds : public ReaderTest, public testing::WithParamInterface<PngKindCase> {};
 
-TEST_P(PngKinds, ExpandPalettesAndStripSixteenBits)
+TEST_P(PngKinds, ExpandPalettesAndStripSixteenBitsAndInTheWideRecognitionAreRgb)
 {
     const PngKindCase& c = GetParam();
-    EXPECT_TRUE(read(folder.write("a.png", pngFile(1, 1, c.row, c.options))));
+    const std::string path = folder.write("a.png", pngFile(1, 1, c.row, c.options));
+    EXPECT_TRUE(read(path));
     EXPECT_EQ(output, "(png) width: 1, height: 1, bpp: " + std::to_string(c.consoleBits) + "\n");
+    EXPECT_EQ(errors, c.bitsPerPixel == 24 || c.bitsPerPixel == 32
+                          ? ""
+                          : "(png) grey pixels get no image; the wide recognition reads them as RGB\n");
     EXPECT_EQ(loader.bitsPerPixel, c.bitsPerPixel);
     ASSERT_NE(loader.pixels, nullptr);
     EXPECT_EQ(Bytes(loader.pixels, loader.pixels + c.pixel.size()), c.pixel);
+
+    EXPECT_TRUE(readWide(path));
+    const std::string inTheFile =
+        c.wideBits == c.consoleBits ? "" : " (" + std::to_string(c.consoleBits) + " in the file)";
+    EXPECT_EQ(output, "(png) width: 1, height: 1, bpp: " + std::to_string(c.wideBits) + inTheFile + "\n");
+    EXPECT_EQ(loader.bitsPerPixel, c.wideBits);
+    EXPECT_EQ(buffer(), c.widePixel);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, PngKinds, testing::ValuesIn(pngKindCases),
@@ -683,6 +840,74 @@ TEST_P(HugePng, IsRefusedWithoutAllocatingAndChangesNoField)
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, HugePng, testing::ValuesIn(hugePngCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- Why a read stopped -----------------------------------------------------------------
+
+Bytes noisePng(int side)
+{
+    // Noise compresses badly, so the image data spans several IDAT chunks.
+    Bytes rows;
+    std::uint32_t noise = 1;
+    for (int i = 0; i < side * side * 3; ++i) {
+        noise = noise * 1664525u + 1013904223u;
+        rows.push_back(static_cast<unsigned char>(noise >> 24));
+    }
+    return pngFile(side, side, rows);
+}
+
+Bytes firstHalf(Bytes bytes)
+{
+    bytes.resize(bytes.size() / 2);
+    return bytes;
+}
+
+struct StopCase {
+    const char* name;
+    Bytes (*file)();  // null: no file at all
+    PictureRecognition recognition;
+    ReadStop stop;
+};
+
+// clang-format off
+const StopCase stopCases[] = {
+    {"whole_bmp", [] { return bmpFile({1, 1}, {1, 2, 3, 0}); }, PictureRecognition::Strict, ReadStop::Whole},
+    {"bmp_cut_short", [] { return bmpFile({4, 4}, {1, 2, 3}); }, PictureRecognition::Strict, ReadStop::CutShort},
+    {"bmp_of_8_bits", [] { return bmpFile({4, 4, 8}, {}); }, PictureRecognition::Strict, ReadStop::Refused},
+    {"tga_cut_short_without_footer", [] { TgaHeader h{2, 2, 24, 10}; h.footer = false; return tgaFile(h, {0x83}); },
+     PictureRecognition::Wide, ReadStop::CutShort},
+    {"grey_png_whole_without_an_image", [] { return pngFile(1, 1, {9}, {0, 8}); }, PictureRecognition::Strict,
+     ReadStop::Whole},
+    {"png_with_damaged_header", [] { Bytes b = pngFile(2, 2, Bytes(12, 5)); b[19] ^= 1; return b; },
+     PictureRecognition::Strict, ReadStop::Damaged},
+    {"png_cut_within_its_rows", [] { return firstHalf(noisePng(128)); }, PictureRecognition::Strict,
+     ReadStop::CutShort},
+    {"jpeg_cut_within_its_scan", jpegCutWithinItsScan, PictureRecognition::Strict, ReadStop::CutShort},
+    // Fatal to libjpeg, which in the strict recognition ends the process.
+    {"jpeg_without_image_in_the_wide_recognition", jpegWithoutImage, PictureRecognition::Wide, ReadStop::Damaged},
+    {"text", [] { return Bytes{'t', 'e', 'x', 't'}; }, PictureRecognition::Wide, ReadStop::NotRecognised},
+    {"missing", nullptr, PictureRecognition::Strict, ReadStop::NotOpened},
+};
+// clang-format on
+
+class Stops : public ReaderTest, public testing::WithParamInterface<StopCase> {};
+
+TEST_P(Stops, SayWhyTheReadEndedAndKeepPixelsOnlyWhereARowWasRead)
+{
+    const StopCase& c = GetParam();
+    const std::string path = c.file ? folder.write("file", c.file()) : folder.path() + "/missing";
+    DecodedImage image;
+    CaptureStderr();
+    const ReadStop stop = [&] {
+        LogRecorder quiet;
+        return decodeImageFile(path.c_str(), {c.recognition}, image);
+    }();
+    GetCapturedStderr();
+    EXPECT_EQ(stop, c.stop);
+    EXPECT_EQ(image.pixels != nullptr, stop == ReadStop::Whole || stop == ReadStop::CutShort);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, Stops, testing::ValuesIn(stopCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // --- Any reader --------------------------------------------------------------------------

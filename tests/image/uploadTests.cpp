@@ -1,6 +1,7 @@
 // The upload into real OpenGL textures (Mesa under a virtual X server): what each kind of file
 // leaves in its texture, the filters, the unpack alignment, untouched textures, loadTextures.
 #include "demosystem/image/imageLoader.h"
+#include "demosystem/log/log.h"
 #include "tests/image/imageFiles.h"
 #include "tests/support/glTestContext.h"
 
@@ -10,10 +11,9 @@
 
 using namespace demosystem;
 
+// For the decoding libraries' own messages, which go to standard error by themselves.
 using testing::internal::CaptureStderr;
-using testing::internal::CaptureStdout;
 using testing::internal::GetCapturedStderr;
-using testing::internal::GetCapturedStdout;
 
 namespace {
 
@@ -43,11 +43,11 @@ protected:
 
     std::string load(GLuint name, const std::string& path)
     {
-        CaptureStdout();
+        LogRecorder recorder;
         CaptureStderr();
         loader.loadTexture(name, path.c_str(), 0);
         GetCapturedStderr();
-        return GetCapturedStdout();
+        return recorder.text();
     }
 
     static Level level(GLuint name)
@@ -222,9 +222,9 @@ protected:
 
     std::string loadAll(unsigned count)
     {
-        CaptureStdout();
+        LogRecorder recorder;
         loadTextures(&loader, names, count, paths[0].c_str(), paths[1].c_str(), paths[2].c_str());
-        return GetCapturedStdout();
+        return recorder.text();
     }
 
     GLuint names[3] = {};

@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include "demosystem/core/demoSystem.h"
+#include "demosystem/image/imageLoader.h"
+#include "demosystem/log/log.h"
 #include "demosystem/platform/window.h"
 #include "demosystem/transport/pictureReload.h"
 #include "platform/seam.h"
@@ -162,6 +164,42 @@ TEST_F(LargerPictures, ALateTitleIsInItsTextureWhenItsSceneAsksForIt)
     EXPECT_EQ(shape.firstPixel, rgba(largerColour));
     EXPECT_EQ(shape.levelOneWidth, 8);
 }
+
+// A 24-bit TGA of one colour without the version 2 footer, as many tools write them: only the wide
+// recognition takes it.
+std::vector<unsigned char> flatTgaWithoutFooter(int side, Rgb colour)
+{
+    std::vector<unsigned char> bytes(18, 0);
+    bytes[2] = 2;  // uncompressed true colour
+    bytes[12] = bytes[14] = static_cast<unsigned char>(side);
+    bytes[16] = 24;
+    for (int i = 0; i < side * side; ++i)
+        bytes.insert(bytes.end(), {static_cast<unsigned char>(colour.b), static_cast<unsigned char>(colour.g),
+                                   static_cast<unsigned char>(colour.r)});
+    return bytes;
+}
+
+class LatePictureRecognition : public LargerPictures, public testing::WithParamInterface<PictureRecognition> {
+protected:
+    ~LatePictureRecognition() override { imageLoader->recognition = PictureRecognition::Strict; }
+};
+
+// The decoding thread reads with the image loader's recognition, as the start-up's own loads do.
+TEST_P(LatePictureRecognition, IsTheImageLoaders)
+{
+    ASSERT_TRUE(drawAt(2));
+    folder.write("data/hires/credits.png", flatTgaWithoutFooter(16, largerColour));
+    imageLoader->recognition = GetParam();
+    startUp();
+    const LogRecorder quiet;
+    needTitlePicture(1);
+    const bool wide = GetParam() == PictureRecognition::Wide;
+    EXPECT_EQ(shapeOf(titleTextures[1]).width, wide ? 16 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Recognitions, LatePictureRecognition,
+                         testing::Values(PictureRecognition::Strict, PictureRecognition::Wide),
+                         [](const auto& info) { return info.param == PictureRecognition::Wide ? "Wide" : "Strict"; });
 
 // A late title's larger card saved again before its scene: the watcher loads the new file, and
 // what the decoding thread read of the old one does not cover it when the scene asks for the card.

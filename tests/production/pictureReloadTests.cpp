@@ -14,6 +14,7 @@
 
 #include "demosystem/capture/pictureFiles.h"
 #include "demosystem/core/demoSystem.h"
+#include "demosystem/log/log.h"
 #include "demosystem/transport/pictureReload.h"
 #include "platform/seam.h"
 #include "productions/kelvador/production.h"
@@ -36,6 +37,18 @@ std::vector<unsigned char> flatPng(Rgb colour)
     for (int i = 0; i < 64; ++i)
         rgb.insert(rgb.end(), {std::uint8_t(colour.r), std::uint8_t(colour.g), std::uint8_t(colour.b)});
     return encodePng({rgb.data(), 8, 8, 3, false});
+}
+
+// A 64 × 64 PNG of noise, which compresses so badly that half the file ends within its rows.
+std::vector<unsigned char> noisePng()
+{
+    std::vector<std::uint8_t> rgb;
+    std::uint32_t noise = 1;
+    for (int i = 0; i < 64 * 64 * 3; ++i) {
+        noise = noise * 1664525u + 1013904223u;
+        rgb.push_back(std::uint8_t(noise >> 24));
+    }
+    return encodePng({rgb.data(), 64, 64, 3, false});
 }
 
 struct Change {
@@ -65,12 +78,15 @@ TEST_P(PictureReload, ChangesTheTextureOnlyWithAPictureThatReadsWhole)
     PictureWatcher watcher;
     ASSERT_TRUE(watcher.start(kelvador));
     GetParam().make(folder);
-    testing::internal::CaptureStdout();
+    std::string console;
     int reloaded = 0;
-    for (const auto deadline = std::chrono::steady_clock::now() + patience;
-         !reloaded && std::chrono::steady_clock::now() < deadline;)
-        if (!(reloaded = watcher.reloadChanged())) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    const std::string console = testing::internal::GetCapturedStdout();
+    {
+        const LogRecorder recorder;
+        for (const auto deadline = std::chrono::steady_clock::now() + patience;
+             !reloaded && std::chrono::steady_clock::now() < deadline;)
+            if (!(reloaded = watcher.reloadChanged())) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        console = recorder.text();
+    }
     EXPECT_EQ(reloaded, 1);
 
     const std::string loading =
@@ -125,6 +141,11 @@ INSTANTIATE_TEST_SUITE_P(Changes, PictureReload, testing::Values(
     }, true},
     Change{"SavedHalf", [](const TempFolder& folder) {
         const std::vector<unsigned char> png = flatPng({10, 200, 30});
+        folder.write(card, std::vector<unsigned char>(png.begin(), png.begin() + long(png.size() / 2)));
+    }, false},
+    // Half its rows read: the rest would be black.
+    Change{"SavedHalfWithinItsRows", [](const TempFolder& folder) {
+        const std::vector<unsigned char> png = noisePng();
         folder.write(card, std::vector<unsigned char>(png.begin(), png.begin() + long(png.size() / 2)));
     }, false},
     Change{"Removed", [](const TempFolder& folder) {

@@ -12,6 +12,7 @@ soundtrack. Exits non-zero on any failure.
 
 import argparse
 import glob
+import itertools
 import os
 import re
 import shutil
@@ -404,8 +405,9 @@ def readPam(path):
 
 
 def runImgcheck(tool):
-    """Decodes every picture with the project's own loader and compares its
-    pixels with Pillow's: the demo must see what the generator drew."""
+    """Decodes every picture with the project's own loader, in the strict recognition the demo
+    loads them with and in the wide one that productions may opt into, and compares its pixels
+    with Pillow's: the demo must see what the generator drew."""
     tools = [tool] if tool else sorted(glob.glob(os.path.join(REPO_ROOT, "build*", "imgcheck")))
     if not tools:
         print("imgcheck: not built, skipped")
@@ -414,9 +416,10 @@ def runImgcheck(tool):
     pictures += [hiresOf(relative) for relative in pictures] + [EXAMPLE + "vase.png", EXAMPLE + "title.png"]
     with tempfile.TemporaryDirectory() as folder:
         decoded = os.path.join(folder, "decoded.pam")
-        for relative in pictures:
-            begin(relative)
-            result = subprocess.run([tools[0], "-o", decoded, relative], cwd=REPO_ROOT, capture_output=True, text=True)
+        for relative, options in itertools.product(pictures, ([], ["-w"])):
+            begin(relative + (" (wide)" if options else ""))
+            result = subprocess.run([tools[0], *options, "-o", decoded, relative], cwd=REPO_ROOT, capture_output=True,
+                                    text=True)
             lines = (result.stdout + result.stderr).strip().splitlines()
             check(result.returncode == 0, "imgcheck exit %d" % result.returncode)
             if result.returncode != 0:
@@ -425,8 +428,8 @@ def runImgcheck(tool):
             theirs = np.asarray(Image.open(os.path.join(REPO_ROOT, relative)))
             same = ours.shape == theirs.shape and np.abs(ours.astype(int) - theirs).max() <= 1
             check(same, "imgcheck's pixels differ from Pillow's")
-            report("%s: %s; pixels %s" % (os.path.relpath(tools[0], REPO_ROOT), " | ".join(lines),
-                                          "match Pillow" if same else "DIFFER"))
+            report("%s%s: %s; pixels %s" % (os.path.relpath(tools[0], REPO_ROOT), " -w" if options else "",
+                                            " | ".join(lines), "match Pillow" if same else "DIFFER"))
 
 
 def main():

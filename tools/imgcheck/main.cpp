@@ -1,6 +1,7 @@
 // imgcheck: runs one picture file through the demo's image loader, recognition and reader
 // exactly as the demo does, with the same console lines, and optionally writes the decoded
-// image as a PAM file (top row first). Exit status 0 when the demo would upload an image,
+// image as a PAM file (top row first). -w reads it with the wide recognition that productions
+// may opt into, instead of the strict one. Exit status 0 when the demo would upload an image,
 // 1 when it would not, 2 for wrong usage.
 #include "demosystem/image/imageLoader.h"
 
@@ -12,7 +13,7 @@
 #include <cstring>
 #include <string>
 
-using namespace demosystem;
+using demosystem::ImageLoader;
 
 namespace {
 
@@ -52,7 +53,7 @@ bool writePam(const std::string& path, const ImageLoader& image)
 
 int usage()
 {
-    std::fprintf(stderr, "usage: imgcheck [-o OUT.pam] FILE\n");
+    std::fprintf(stderr, "usage: imgcheck [-w] [-o OUT.pam] FILE\n");
     return wrongUsage;
 }
 
@@ -62,9 +63,12 @@ int main(int argc, char** argv)
 {
     const char* outPath = nullptr;
     const char* path = nullptr;
+    ImageLoader loader;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "-o") == 0 && i + 1 < argc && !outPath)
             outPath = argv[++i];
+        else if (std::strcmp(argv[i], "-w") == 0)
+            loader.recognition = demosystem::PictureRecognition::Wide;
         else if (argv[i][0] != '-' && !path)
             path = argv[i];
         else
@@ -73,7 +77,6 @@ int main(int argc, char** argv)
     if (!path) return usage();
 
     // The demo's own loading and reading; imgcheck uploads into no texture, so it names texture 0.
-    ImageLoader loader;
     if (!loader.readForTexture(0, path, 0) || !loader.pixels ||
         (loader.bitsPerPixel != 24 && loader.bitsPerPixel != 32))
         return notUploadable;

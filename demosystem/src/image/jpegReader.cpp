@@ -1,12 +1,16 @@
-// The JPEG reader, through libjpeg's 6b interface with the standard error manager: a fatal
-// decoding error writes the library's message and ends the process with exit status 1.
-// Greyscale files come out as RGB, and so do CMYK and YCCK files (Adobe's inverted inks
-// included); other colour spaces are refused with a console line.
-#include "demosystem/image/imageLoader.h"
+// The JPEG format: files with "JFIF" at bytes 6 to 9, and in the wide recognition any file that
+// begins with the start-of-image marker (Exif files from cameras and phones, Adobe's). Read
+// through libjpeg's 6b interface with the standard error manager: a fatal decoding error writes
+// the library's message and, in the strict recognition, ends the process with exit status 1; in
+// the wide one the picture is not loaded and the program goes on. Greyscale files come out as
+// RGB, and so do CMYK and YCCK files (Adobe's inverted inks included); other colour spaces are
+// refused with a console line.
+#include "image/imageFormat.h"
 
 #include "image/fileReading.h"
 #include "image/jpegErrors.h"
 #include "image/pixelBuffer.h"
+#include "demosystem/log/log.h"
 
 #include <algorithm>
 #include <csetjmp>
@@ -15,13 +19,15 @@
 // jpeglib.h needs FILE and size_t declared before it.
 #include <cstdio>
 #include <jpeglib.h>
+// After jpeglib.h, which it needs; for the warning that the file ended early.
+#include <jerror.h>
 
 namespace demosystem {
 
+bool jpegFatalErrorsReturn = false;
+
 using namespace fileReading;
 using namespace pixelBuffer;
-
-bool jpegFatalErrorsReturn = false;
 
 namespace {
 
@@ -43,24 +49,40 @@ struct JpegRead {
     // Where a read that libjpeg cannot finish returns to: a refusal while the scans are read,
     // or a fatal error when the fuzzing seam asks for it.
     std::jmp_buf returnPoint;
-    // The pixel buffer once rows are decoded into it; set after setjmp, hence volatile.
+    // The pixel buffer once rows are decoded into it, and why a return through returnPoint
+    // stopped; set after setjmp, hence volatile.
     unsigned char* volatile rows = nullptr;
+    volatile ReadStop jumpStop = ReadStop::Damaged;
+    // Whether the data ran out: libjpeg then warns, ends the stream and decodes the rest as grey.
+    bool endedEarly = false;
+    void (*standardEmit)(j_common_ptr, int) = nullptr;
 
     JpegRead()
     {
         info.err = jpeg_std_error(&errors);
         info.client_data = this;
+        standardEmit = errors.emit_message;
     }
     ~JpegRead() { jpeg_destroy_decompress(&info); }
     JpegRead(const JpegRead&) = delete;
     JpegRead& operator=(const JpegRead&) = delete;
 };
 
-// The standard error_exit without its exit(): message, then back into readJpeg.
+// The standard error_exit without its exit(): message, then back into the reader.
 [[noreturn]] void returnFromReader(j_common_ptr info)
 {
     (*info->err->output_message)(info);
-    std::longjmp(static_cast<JpegRead*>(info->client_data)->returnPoint, 1);
+    auto* read = static_cast<JpegRead*>(info->client_data);
+    read->jumpStop = read->rows ? ReadStop::CutShort : ReadStop::Damaged;
+    std::longjmp(read->returnPoint, 1);
+}
+
+// The standard handling of warnings and traces, noting the end of the data on the way.
+void noteEndOfData(j_common_ptr info, int level)
+{
+    auto* read = static_cast<JpegRead*>(info->client_data);
+    if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF) read->endedEarly = true;
+    read->standardEmit(info, level);
 }
 
 // libjpeg's progress monitor, called again and again while it reads the scans.
@@ -68,8 +90,10 @@ void refuseEndlessScans(j_common_ptr common)
 {
     const auto* info = reinterpret_cast<j_decompress_ptr>(common);
     if (info->input_scan_number <= maxScans) return;
-    std::printf("(jpeg) more than %d scans, not loaded\n", maxScans);
-    std::longjmp(static_cast<JpegRead*>(info->client_data)->returnPoint, 1);
+    logLine("jpeg", "more than %d scans, not loaded", maxScans);
+    auto* read = static_cast<JpegRead*>(info->client_data);
+    read->jumpStop = ReadStop::Refused;
+    std::longjmp(read->returnPoint, 1);
 }
 
 // Memory libjpeg keeps for the whole picture while it decodes a file of several scans
@@ -104,58 +128,60 @@ void inksToRgb(const JSAMPLE* inks, unsigned char* rgb, JDIMENSION columns, bool
     }
 }
 
-}  // namespace
-
-void ImageLoader::readJpeg(std::FILE* file, int slot)
+bool recognises(const FileHead& head, std::FILE*, PictureRecognition recognition)
 {
-    const std::uint64_t fileBytes = bytesLeft(file);
+    if (std::memcmp(head.bytes + 6, "JFIF", 4) == 0) return true;
+    return recognition == PictureRecognition::Wide && head.bytes[0] == 0xff && head.bytes[1] == 0xd8 &&
+           head.bytes[2] == 0xff;
+}
+
+ReadStop read(std::FILE* file, const ReadContext& context, DecodedImage& image)
+{
     JpegRead read;
     jpeg_decompress_struct& info = read.info;
-    if (jpegFatalErrorsReturn) read.errors.error_exit = returnFromReader;
+    if (jpegFatalErrorsReturn || context.wide()) read.errors.error_exit = returnFromReader;
+    read.errors.emit_message = noteEndOfData;
     if (setjmp(read.returnPoint)) {
         if (read.rows) zeroRowsNotReached(info, read.rows);
-        return;
+        return read.jumpStop;
     }
     jpeg_create_decompress(&info);
     // libjpeg's own limit on the whole-picture memory of a multi-scan file, as a second guard
     // behind the check before decoding: it ends the read as a fatal error would.
-    info.mem->max_memory_to_use = static_cast<long>(mostBytesFor(fileBytes) + decoderWorkingBytes);
+    info.mem->max_memory_to_use = static_cast<long>(mostBytesFor(context.fileBytes) + decoderWorkingBytes);
     read.scanCount.progress_monitor = refuseEndlessScans;
     info.progress = &read.scanCount;
     jpeg_stdio_src(&info, file);
     jpeg_read_header(&info, TRUE);
-    std::printf("(jpeg) width: %d, height: %d\n", static_cast<int>(info.image_width),
-                static_cast<int>(info.image_height));
+    logLine("jpeg", "width: %d, height: %d", static_cast<int>(info.image_width), static_cast<int>(info.image_height));
 
     // libjpeg converts greyscale, YCbCr and RGB to RGB, and YCCK to CMYK; asking it for more
     // is fatal.
     const J_COLOR_SPACE space = info.jpeg_color_space;
     if (!isInks(space) && space != JCS_GRAYSCALE && space != JCS_YCbCr && space != JCS_RGB) {
-        std::printf("(jpeg) format not supported, colour space: %d, components: %d\n", static_cast<int>(space),
-                    info.num_components);
-        return;
+        logLine("jpeg", "format not supported, colour space: %d, components: %d", static_cast<int>(space),
+                info.num_components);
+        return ReadStop::Refused;
     }
     const std::uint64_t columns = info.image_width;
     const std::uint64_t rows = info.image_height;
-    if (!admit(columns, rows, imageBytes(columns * 3, rows) + coefficientBytes(info), fileBytes, "jpeg")) return;
+    if (!admit(columns, rows, imageBytes(columns * 3, rows) + coefficientBytes(info), context.fileBytes, "jpeg"))
+        return ReadStop::Refused;
     info.out_color_space = isInks(space) ? JCS_CMYK : JCS_RGB;
     jpeg_start_decompress(&info);
     // Cannot happen without scaling; never trust it blindly.
     if (info.output_components != (isInks(space) ? 4 : 3) || info.output_width != columns || info.output_height != rows)
-        return;
+        return ReadStop::Refused;
 
-    unsigned char* buffer = allocate(*this, columns, rows, columns * 3, "jpeg");
-    if (!buffer) return;
-    width = info.output_width;
-    height = info.output_height;
-    bitsPerPixel = 24;
+    unsigned char* buffer = allocate(image, {info.output_width, info.output_height, 24}, columns * 3, "jpeg");
+    if (!buffer) return ReadStop::Refused;
     read.rows = buffer;
     JSAMPARRAY inkRow = isInks(space) ? (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
                                                                   info.output_width * 4, 1)
                                       : nullptr;
     // Rows go into the buffer, the file's top row into the buffer's last row: RGB rows straight
     // from libjpeg, ink rows through the conversion.
-    const std::size_t rowBytes = std::size_t(width) * 3;
+    const std::size_t rowBytes = std::size_t(info.output_width) * 3;
     while (info.output_scanline < info.output_height) {
         const JDIMENSION first = info.output_scanline;
         JSAMPROW targets[4];
@@ -165,13 +191,19 @@ void ImageLoader::readJpeg(std::FILE* file, int slot)
         const JDIMENSION got = jpeg_read_scanlines(&info, inkRow ? inkRow : targets, wanted);
         if (inkRow && got == 1) inksToRgb(inkRow[0], targets[0], info.output_width, info.saw_Adobe_marker);
         for (JDIMENSION i = 1; i <= got; ++i)
-            reportProgress(*this, first + i, info.output_height, slot);
+            context.reportProgress(first + i, info.output_height);
         if (got == 0) break;  // only a suspending data source delivers nothing, and ours never does
     }
-    if (info.output_scanline < info.output_height)
+    if (info.output_scanline < info.output_height) {
         zeroRowsNotReached(info, buffer);
-    else
-        jpeg_finish_decompress(&info);
+        return ReadStop::CutShort;
+    }
+    jpeg_finish_decompress(&info);
+    return read.endedEarly ? ReadStop::CutShort : ReadStop::Whole;
 }
+
+}  // namespace
+
+const ImageFormat jpegFormat{"JPEG", "jpeg", "JPEG without the JFIF marker", recognises, read};
 
 }  // namespace demosystem

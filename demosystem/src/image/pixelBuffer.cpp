@@ -1,15 +1,25 @@
-// The readers' pixel buffer and its size rule; see pixelBuffer.h.
+// The readers' pixel buffer, its size rule and their progress reports; see pixelBuffer.h and
+// imageFormat.h.
 #include "image/pixelBuffer.h"
+
+#include "image/imageFormat.h"
+#include "demosystem/log/log.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <utility>
 
-namespace demosystem::pixelBuffer {
+namespace demosystem {
+
+void ReadContext::reportProgress(double done, double total) const
+{
+    if (progress) progress(static_cast<float>(std::floor(done * 100.0 / total)), slot);
+}
+
+namespace pixelBuffer {
 
 std::uint64_t imageBytes(std::uint64_t rowBytes, std::uint64_t rows)
 {
@@ -27,32 +37,28 @@ bool admit(std::uint64_t width, std::uint64_t height, std::uint64_t bytes, std::
     const auto w = static_cast<unsigned long long>(width);
     const auto h = static_cast<unsigned long long>(height);
     if (bytes > maxImageBytes || bytes > std::numeric_limits<std::size_t>::max()) {
-        std::printf("(%s) image too large: %llu x %llu pixels, not loaded\n", tag, w, h);
+        logLine(tag, "image too large: %llu x %llu pixels, not loaded", w, h);
         return false;
     }
     if (bytes > mostBytesFor(fileBytes)) {
-        std::printf("(%s) image of %llu x %llu pixels larger than its file can hold, not loaded\n", tag, w, h);
+        logLine(tag, "image of %llu x %llu pixels larger than its file can hold, not loaded", w, h);
         return false;
     }
     return true;
 }
 
-unsigned char* allocate(ImageLoader& loader, std::uint64_t width, std::uint64_t height, std::uint64_t rowBytes,
-                        const char* tag)
+unsigned char* allocate(DecodedImage& image, const PixelLayout& layout, std::uint64_t rowBytes, const char* tag)
 {
-    release(loader);
-    const std::uint64_t bytes = imageBytes(rowBytes, height);
-    if (bytes <= maxImageBytes) loader.pixels = static_cast<unsigned char*>(std::malloc(bytes > 0 ? bytes : 1));
-    if (!loader.pixels)
-        std::printf("(%s) out of memory for %llu x %llu pixels, not loaded\n", tag,
-                    static_cast<unsigned long long>(width), static_cast<unsigned long long>(height));
-    return loader.pixels;
-}
-
-void release(ImageLoader& loader)
-{
-    std::free(loader.pixels);
-    loader.pixels = nullptr;
+    image = {};
+    const std::uint64_t bytes = imageBytes(rowBytes, layout.height);
+    if (bytes <= maxImageBytes) image.pixels.reset(static_cast<unsigned char*>(std::malloc(bytes > 0 ? bytes : 1)));
+    if (!image.pixels) {
+        logLine(tag, "out of memory for %llu x %llu pixels, not loaded", static_cast<unsigned long long>(layout.width),
+                static_cast<unsigned long long>(layout.height));
+        return nullptr;
+    }
+    image.layout = layout;
+    return image.pixels.get();
 }
 
 void swapRedBlue(unsigned char* pixels, std::size_t pixelCount, std::size_t pixelBytes)
@@ -74,9 +80,6 @@ void swapRedBlue(unsigned char* pixels, std::size_t pixelCount, std::size_t pixe
     }
 }
 
-void reportProgress(const ImageLoader& loader, double done, double total, int slot)
-{
-    if (loader.progressCallback) loader.progressCallback(static_cast<float>(std::floor(done * 100.0 / total)), slot);
-}
+}  // namespace pixelBuffer
 
-}  // namespace demosystem::pixelBuffer
+}  // namespace demosystem

@@ -1,9 +1,8 @@
 // What the readers do with the pixels they hold: the one rule on how much a picture may claim,
-// the loader's pixel buffer, the channel exchange and the progress reports. Internal to the
-// image module.
+// the decoded image's buffer and the channel exchange. Internal to the image module.
 #pragma once
 
-#include "demosystem/image/imageLoader.h"
+#include "demosystem/image/imageDecoding.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -33,20 +32,13 @@ std::uint64_t imageBytes(std::uint64_t rowBytes, std::uint64_t rows);
 // file can hold" past the file's share.
 bool admit(std::uint64_t width, std::uint64_t height, std::uint64_t bytes, std::uint64_t fileBytes, const char* tag);
 
-// Gives the loader a buffer of rows × rowBytes (at least one byte, so an empty image still has
-// one), not cleared: the reader writes every byte, as zeros where the file runs short. The
-// fields stay as they are; the reader sets them once it has its buffer. When the memory cannot
-// be had, writes a console line with the reader's tag and returns null.
-unsigned char* allocate(ImageLoader& loader, std::uint64_t width, std::uint64_t height, std::uint64_t rowBytes,
-                        const char* tag);
-
-// Frees the loader's buffer, leaving pixels none.
-void release(ImageLoader& loader);
+// Gives the image a buffer of layout.height × rowBytes (at least one byte, so an empty image
+// still has one), not cleared: the reader writes every byte, as zeros where the file runs short.
+// The layout is set with it. When the memory cannot be had, writes a console line with the
+// reader's tag, leaves the image empty and returns null.
+unsigned char* allocate(DecodedImage& image, const PixelLayout& layout, std::uint64_t rowBytes, const char* tag);
 
 // B, G, R (, A) to R, G, B (, A): exchanges bytes 0 and 2 of each of pixelCount pixels.
 void swapRedBlue(unsigned char* pixels, std::size_t pixelCount, std::size_t pixelBytes);
-
-// Calls the loader's progress callback, when set, with floor(done × 100 / total).
-void reportProgress(const ImageLoader& loader, double done, double total, int slot);
 
 }  // namespace demosystem::pixelBuffer

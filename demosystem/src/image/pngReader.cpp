@@ -1,10 +1,13 @@
-// The PNG reader, through libpng with its default error handlers: errors and warnings go to
-// standard error and an error returns to the reader's setjmp point. Palettes are expanded,
-// 16-bit channels stripped, interlaced files read pass by pass.
-#include "demosystem/image/imageLoader.h"
+// The PNG format: files that begin with the PNG signature. Read through libpng with its default
+// error handlers: errors and warnings go to standard error and an error returns to the reader's
+// setjmp point. Palettes are expanded, 16-bit channels stripped, interlaced files read pass by
+// pass. The strict recognition leaves grey pixels grey (they get no image) and ignores the
+// transparency chunk of RGB files; the wide one makes every picture RGB or RGBA.
+#include "image/imageFormat.h"
 
 #include "image/fileReading.h"
 #include "image/pixelBuffer.h"
+#include "demosystem/log/log.h"
 
 #include <png.h>
 
@@ -36,13 +39,23 @@ struct PngRead {
     PngRead& operator=(const PngRead&) = delete;
 };
 
-}  // namespace
+bool recognises(const FileHead& head, std::FILE*, PictureRecognition) { return png_sig_cmp(head.bytes, 0, 8) == 0; }
 
-void ImageLoader::readPng(std::FILE* file, int slot)
+// The transformations that make the rows what the buffer holds.
+void transform(png_structp png, png_infop info, int colourType, int bitDepth, PictureRecognition recognition)
 {
-    const std::uint64_t fileBytes = bytesLeft(file);
+    if (colourType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+    if (bitDepth == 16) png_set_strip_16(png);
+    if (recognition != PictureRecognition::Wide) return;
+    if (colourType == PNG_COLOR_TYPE_GRAY && bitDepth < 8) png_set_expand_gray_1_2_4_to_8(png);
+    if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
+    if (colourType == PNG_COLOR_TYPE_GRAY || colourType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+}
+
+ReadStop read(std::FILE* file, const ReadContext& context, DecodedImage& image)
+{
     PngRead read;
-    if (!read.png || !read.info) return;
+    if (!read.png || !read.info) return ReadStop::Damaged;
     png_structp png = read.png;
     png_infop info = read.info;
     png_set_sig_bytes(png, 0);
@@ -52,7 +65,10 @@ void ImageLoader::readPng(std::FILE* file, int slot)
     // Every chunk's CRC is checked already; the zlib stream's own checksum would check the same
     // bytes again at a tenth of the decoding time.
     png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
-    if (setjmp(png_jmpbuf(png))) return;
+    // What an error's return through setjmp means: before the rows there is no picture, during
+    // them part of one, and after the last row (in png_read_end) all of it.
+    volatile ReadStop stopOnError = ReadStop::Damaged;
+    if (setjmp(png_jmpbuf(png))) return stopOnError;
     png_init_io(png, file);
     png_read_info(png, info);
 
@@ -62,32 +78,48 @@ void ImageLoader::readPng(std::FILE* file, int slot)
     int colourType = 0;
     int interlace = 0;
     png_get_IHDR(png, info, &fileWidth, &fileHeight, &bitDepth, &colourType, &interlace, nullptr, nullptr);
-    std::printf("(png) width: %d, height: %d, bpp: %d\n", static_cast<int>(fileWidth), static_cast<int>(fileHeight),
-                bitDepth * png_get_channels(png, info));
-
-    if (colourType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
-    if (bitDepth == 16) png_set_strip_16(png);
+    // The strict line gives the depth the file stores, before the transformations as it always
+    // was; the wide one what the texture gets.
+    const int fileBits = bitDepth * png_get_channels(png, info);
+    if (!context.wide())
+        logLine("png", "width: %d, height: %d, bpp: %d", static_cast<int>(fileWidth), static_cast<int>(fileHeight),
+                fileBits);
+    transform(png, info, colourType, bitDepth, context.recognition);
     const int passes = interlace == PNG_INTERLACE_NONE ? 1 : png_set_interlace_handling(png);
     png_read_update_info(png, info);
     const std::size_t rowBytes = png_get_rowbytes(png, info);
+    const auto bitsPerPixel = static_cast<std::uint16_t>(png_get_channels(png, info) * png_get_bit_depth(png, info));
+    if (context.wide() && bitsPerPixel != fileBits)
+        logLine("png", "width: %d, height: %d, bpp: %d (%d in the file)", static_cast<int>(fileWidth),
+                static_cast<int>(fileHeight), bitsPerPixel, fileBits);
+    else if (context.wide())
+        logLine("png", "width: %d, height: %d, bpp: %d", static_cast<int>(fileWidth), static_cast<int>(fileHeight),
+                bitsPerPixel);
 
-    if (!admit(fileWidth, fileHeight, imageBytes(rowBytes, fileHeight), fileBytes, "png")) return;
-    unsigned char* buffer = allocate(*this, fileWidth, fileHeight, rowBytes, "png");
-    if (!buffer) return;
-    width = fileWidth;
-    height = fileHeight;
-    bitsPerPixel = static_cast<std::uint16_t>(png_get_channels(png, info) * png_get_bit_depth(png, info));
+    if (!admit(fileWidth, fileHeight, imageBytes(rowBytes, fileHeight), context.fileBytes, "png"))
+        return ReadStop::Refused;
+    unsigned char* buffer = allocate(image, {fileWidth, fileHeight, bitsPerPixel}, rowBytes, "png");
+    if (!buffer) return ReadStop::Refused;
+    if (!uploadable(image.layout))
+        logWhy(context.recognition, "png", "grey pixels get no image; the wide recognition reads them as RGB");
     // Rows after a damaged stream stay zero; interlaced passes also build on the zeros.
-    std::memset(buffer, 0, rowBytes * height);
+    std::memset(buffer, 0, rowBytes * fileHeight);
+    stopOnError = ReadStop::CutShort;
     // Each pass runs over every row; the file's top row goes into the buffer's last row.
-    const double totalRows = double(passes) * height;
+    const double totalRows = double(passes) * fileHeight;
     for (int pass = 0; pass < passes; ++pass) {
-        for (png_uint_32 n = height; n-- > 0;) {
+        for (png_uint_32 n = fileHeight; n-- > 0;) {
             png_read_row(png, buffer + n * rowBytes, nullptr);
-            reportProgress(*this, pass * double(height) + (height - n), totalRows, slot);
+            context.reportProgress(pass * double(fileHeight) + (fileHeight - n), totalRows);
         }
     }
+    stopOnError = ReadStop::Whole;
     png_read_end(png, info);
+    return ReadStop::Whole;
 }
+
+}  // namespace
+
+const ImageFormat pngFormat{"PNG", "png", nullptr, recognises, read};
 
 }  // namespace demosystem

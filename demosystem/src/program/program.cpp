@@ -48,6 +48,7 @@ DemoSystem& assembleProgram(const Production& production, const ProgramOptions& 
     meshObject = new MeshObject;
     demoSystem = new DemoSystem(options.width, options.height, 32, 16, options.fullscreen, production.programName, "");
     imageLoader = new ImageLoader;
+    imageLoader->recognition = production.pictureRecognition;
     const bool ownStartUp = production.startUp && !production.clock;
     demoSystem->startUpCallback = options.startUp ? options.startUp : ownStartUp ? production.startUp : defaultStartUp;
     demoSystem->frameCallback = production.frame ? production.frame : defaultFrame;

@@ -3,10 +3,9 @@
 
 #include "demosystem/transport/pictureReload.h"
 
-#include <cstdio>
-
 #include "demosystem/core/production.h"
 #include "demosystem/core/productionPictures.h"
+#include "demosystem/log/log.h"
 #include "demosystem/platform/window.h"
 
 namespace demosystem {
@@ -25,8 +24,8 @@ int PictureWatcher::reloadChanged()
 
     for (const PictureFile* picture : changed)  // in the order of the table
         if (!reloadPicture(*picture))
-            std::printf("(dev) %s could not be loaded again; the picture stays as it was\n",
-                        picturePath(*picture, platform::renderScale()));
+            logLine("dev", "%s could not be loaded again; the picture stays as it was",
+                    picturePath(*picture, platform::renderScale()));
     return int(changed.size());
 }
 

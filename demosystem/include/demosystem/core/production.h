@@ -15,6 +15,8 @@
 
 #include <GL/gl.h>
 
+#include "demosystem/image/recognition.h"
+
 namespace demosystem {
 
 namespace platform {
@@ -96,6 +98,9 @@ struct Production {
     // The pictures, in the order the start-up loads them.
     const PictureFile* pictures = nullptr;
     std::size_t pictureCount = 0;
+    // Which picture files the image loader recognises and how widely it reads them
+    // (demosystem/image/recognition.h): the strict recognition unless the production opts in.
+    PictureRecognition pictureRecognition = PictureRecognition::Strict;
 
     // The soundtrack's file (capture puts it into a video), the stream the start-up leaves (null
     // while none is open; the developer mode moves it with the picture), and the switch that
