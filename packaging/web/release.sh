@@ -39,6 +39,10 @@ rm -rf "$stage"
 mkdir -p "$folder/licenses"
 for page in kelvador turntable; do
   cp "$build/$page.js" "$build/$page.wasm" "$build/$page.data" "$folder/"
+  # emscripten names each data package with a random identifier; the data's own hash, shaped
+  # as one, names it the same at every build.
+  uuid=$(sha256sum "$build/$page.data" | sed 's/^\(.\{8\}\)\(.\{4\}\)\(.\{4\}\)\(.\{4\}\)\(.\{12\}\).*/\1-\2-\3-\4-\5/')
+  sed -i "s/\"package_uuid\":\"[^\"]*\"/\"package_uuid\":\"$uuid\"/" "$folder/$page.js"
 done
 sed 's/@PAGE@/kelvador/g; s/@TITLE@/KELVADOR/g; s/@FACTORY@/createKelvador/g' "$here/page.html" >"$folder/index.html"
 sed 's/@PAGE@/turntable/g; s/@TITLE@/TURNTABLE/g; s/@FACTORY@/createTurntable/g' "$here/page.html" >"$folder/turntable.html"
