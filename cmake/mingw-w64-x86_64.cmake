@@ -11,8 +11,9 @@ set(CMAKE_CXX_COMPILER ${mingw}-g++-posix)
 set(CMAKE_RC_COMPILER ${mingw}-windres)
 set(CMAKE_ASM_NASM_COMPILER nasm)
 
-# WINDOWS_DEPENDENCIES: the prefix the cross-built libraries are installed in (or go to).
-set(WINDOWS_DEPENDENCIES "" CACHE PATH "Prefix of the libraries cross-built for Windows")
+# WINDOWS_DEPENDENCIES: the prefixes the cross-built libraries are installed in (or go to), such
+# as the libraries' and, for a production of its own, the demo system's.
+set(WINDOWS_DEPENDENCIES "" CACHE STRING "Prefixes of the libraries cross-built for Windows")
 set(CMAKE_FIND_ROOT_PATH /usr/${mingw} ${WINDOWS_DEPENDENCIES})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)

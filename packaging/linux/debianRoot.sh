@@ -1,17 +1,22 @@
 # Debian roots made with debootstrap from the host's own Debian mirror, kept between runs in the
 # cache folder, and commands run inside them. Sourced by scripts/release and by the release tests.
 #   linux_build_root            the Debian 11 root the Linux release is built in (old glibc)
-#   minimal_desktop_root        the minimal Debian 12 desktop it is tried in: what a desktop has
-#                               (Mesa, the X11 client libraries, ALSA, GTK 3), none of the demo's own
+#   archive_root                what the Linux archive's README says it needs: Debian 11 with an
+#                               X server, Mesa and ALSA, nothing more
+#   minimal_desktop_root        a minimal Debian 12 desktop: Mesa, the X11 client libraries, ALSA
+#                               and GTK 3 (the archive's setup dialog is tried there)
+#   package_root                Debian 12's minimal base, where apt installs the packages
+# Each but the build root has the user `player` (uid 1000), who runs what is tried there.
 #   debian_root NAME SUITE SETUP PACKAGE...
 #                               prints the root's folder, making it first if missing: the suite's
 #                               minimal base, the packages, then the script SETUP (or - for none)
 #                               run inside; the folder's name carries a key of all these and of
 #                               debian_root_version, so changing any of them makes a new root
-#   in_root ROOT [--bind FOLDER INSIDE]... COMMAND...
+#   in_root ROOT [--bind FOLDER INSIDE]... [--player] COMMAND...
 #                               runs COMMAND inside ROOT with /proc, /dev, /sys and each host FOLDER
 #                               (at the absolute path INSIDE) mounted, unmounted again however
-#                               the command ends; the display, OpenGL and SDL settings are passed on
+#                               the command ends; the display, OpenGL and SDL settings are passed
+#                               on. With --player it runs as the user player, in his home.
 # Needs root (debootstrap and chroot), as CI runs.
 
 debian_cache=${KELVADOR_CACHE:-$HOME/.cache/kelvador}
@@ -32,9 +37,13 @@ linux_build_root() {
     "${linux_build_packages[@]}"
 }
 
-desktop_packages=(libgl1 libglx-mesa0 libgl1-mesa-dri libegl1 libegl-mesa0 libx11-6 libwayland-client0
-  libasound2 libgtk-3-0)
-minimal_desktop_root() { debian_root minimal-desktop bookworm - "${desktop_packages[@]}"; }
+player=$(dirname "${BASH_SOURCE[0]}")/player.sh
+mesa_packages=(libgl1 libglx-mesa0 libgl1-mesa-dri libegl1 libegl-mesa0)
+archive_root() { debian_root x-mesa-alsa bullseye "$player" xserver-xorg-core "${mesa_packages[@]}" libasound2; }
+minimal_desktop_root() {
+  debian_root minimal-desktop bookworm "$player" "${mesa_packages[@]}" libx11-6 libwayland-client0 libasound2 libgtk-3-0
+}
+package_root() { debian_root minbase bookworm "$player"; }
 
 # The mirror the host installs from, so a machine that reaches only its mirror can make roots.
 debian_mirror() {
@@ -113,6 +122,11 @@ in_root() (
     mount_in --bind "$2" "$root/$3"
     shift 3
   done
+  user=() home=/root
+  if [ "${1:-}" = --player ]; then
+    user=(--userspec=player:player) home=/home/player
+    shift
+  fi
   mount_in -t proc proc "$root/proc"
   mount_in --rbind --make-rslave /dev "$root/dev"
   mount_in --rbind --make-rslave /sys "$root/sys"
@@ -121,6 +135,6 @@ in_root() (
   for name in DISPLAY LIBGL_ALWAYS_SOFTWARE SDL_AUDIODRIVER SDL_VIDEODRIVER; do
     [ -z "${!name:-}" ] || passed+=("$name=${!name}")
   done
-  chroot "$root" /usr/bin/env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-    HOME=/root LANG=C.UTF-8 "${passed[@]}" "$@"
+  chroot "${user[@]}" "$root" /usr/bin/env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin:/usr/games \
+    HOME=$home LANG=C.UTF-8 "${passed[@]}" sh -c 'cd "$HOME" && exec "$@"' - "$@"
 )

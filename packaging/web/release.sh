@@ -2,8 +2,8 @@
 # Builds the web pages and packs dist/kelvador-VERSION-web.zip: one folder kelvador-web/ for any
 # static web host, with KELVADOR's page (index.html) and TURNTABLE's (turntable.html), each
 # with its script, its .wasm and its packed data, the page's own script (page.js), the
-# libraries' licences and a README. The archive is reproducible: its files in a fixed order with
-# fixed times. Installs what it builds with, builds the libraries once into the cache
+# libraries' licences and a README. The archive is reproducible: its files in a fixed order, all
+# dated SOURCE_DATE_EPOCH (scripts/release sets it to the last commit's time). Installs what it builds with, builds the libraries once into the cache
 # (dependencies.sh) and the pages into build-web/. Prints the archive's path on its last line.
 #   packaging/web/release.sh      (scripts/release web)
 set -euo pipefail
@@ -55,7 +55,7 @@ awk -v version="$version" -v libraries="$libraries" \
   "$here/README.txt" >"$folder/README.txt"
 
 # Reproducible: every file dated the same, added in sorted order, without extra attributes.
-find "$stage" -exec touch -h -d '2000-01-01 00:00:00 UTC' {} +
+find "$stage" -exec touch -h -d "@${SOURCE_DATE_EPOCH:?scripts/release sets SOURCE_DATE_EPOCH}" {} +
 mkdir -p "$root/dist"
 rm -f "$root/dist/$name.zip"
 (cd "$stage" && find kelvador-web | LC_ALL=C sort | TZ=UTC zip -q -X -D -@ "$root/dist/$name.zip")

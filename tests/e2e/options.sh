@@ -1,7 +1,8 @@
 # The demo's options as a user types them: the old spellings open a window of that size and
 # format, carrying the program's class name and icon; --setup shows the setup dialog first;
-# --no-sound shows no sound boxes where sound cannot start; and started from a folder without
-# data/ the demo first says so on standard error, then runs as always.
+# --no-sound shows no sound boxes where sound cannot start, and without it Escape closes them; and
+# started from a folder without data/ the demo first says so on standard error, then runs as
+# always.
 . "$(dirname "$0")/lib.sh"
 
 export SDL_AUDIODRIVER=dummy
@@ -65,6 +66,31 @@ demo_key "$window" Escape
 demo_wait
 expect_eq "$demo_exit" 0 "exit code of the silent demo"
 expect_no_output stderr FLONKADONK
+
+# Without it the two boxes come first (the output cannot start, so nothing can play), and Escape
+# closes each as Enter does, the way a system's message box closes.
+SDL_AUDIODRIVER=no-such-driver demo_start "$build_dir/demo" --windowed
+# (A box is known by its line in the window list: the second may get the first one's window id,
+# never its size, as its text is longer.)
+box_line() { xwininfo -root -children | grep -m1 '"FLONKADONK"'; }
+for box in first second; do
+    shown=
+    for _ in $(seq $((patience * 10))); do
+        shown=$(box_line) && break
+        sleep 0.1
+    done
+    [ -n "$shown" ] || fail "the $box sound box was not shown"
+    demo_key "$(awk '{ print $1 }' <<<"$shown")" Escape
+    for _ in $(seq 50); do
+        [ "$(box_line)" = "$shown" ] || break
+        sleep 0.1
+    done
+    [ "$(box_line)" = "$shown" ] && fail "Escape did not close the $box sound box"
+done
+window=$(demo_window "$demo_name") || exit 1
+demo_key "$window" Escape
+demo_wait
+expect_eq "$demo_exit" 0 "exit code after the sound boxes"
 
 # From a folder without data/: one line first on standard error saying so and how to run it.
 # (Silent, or the missing soundtrack's box would wait for a click, as it should.)

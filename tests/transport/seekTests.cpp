@@ -106,7 +106,7 @@ TEST(Seek, EverySeekShowsTheFrameDemoCaptureWritesForThatMoment)
         captured.push_back(capturedAt(move.capturedSeconds, folder));
 
     boltSeed = 1;
-    platform::seam::keepWindowHidden(true);
+    // Shown: a window the X server does not show gets no overlay drawn over it.
     platform::seam::onFrameFinished(frameFinished);
     DemoSystem& system = assembleProgram(kelvador, {int(width), int(height), 0, startUp});
     enableDeveloperMode(system, kelvador);

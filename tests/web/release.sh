@@ -13,10 +13,11 @@ rm -rf "$build_dir/web"
 mkdir -p "$build_dir/web"
 unzip -q "$archive" -d "$build_dir/web"
 [ -f "$build_dir/web/kelvador-web/index.html" ] || { echo "no index.html in $archive" >&2; exit 1; }
-# Reproducible: every entry dated 2000-01-01, in sorted order.
+# Reproducible: every entry dated the last commit's day (SOURCE_DATE_EPOCH), in sorted order.
 listing=$(unzip -Z -T "$archive" | awk '$NF ~ /^kelvador-web/ { print $(NF - 1), $NF }')
 dates=$(awk '{ print substr($1, 1, 8) }' <<<"$listing" | sort -u)
-[ "$dates" = 20000101 ] || { echo "entries of $archive not all dated 2000-01-01: $dates" >&2; exit 1; }
+day=$(TZ=UTC date -d "@$(git log -1 --format=%ct)" +%Y%m%d)
+[ "$dates" = "$day" ] || { echo "entries of $archive not all dated $day: $dates" >&2; exit 1; }
 awk '{ print $2 }' <<<"$listing" | LC_ALL=C sort -c || { echo "entries of $archive not in sorted order" >&2; exit 1; }
 
 modules=${KELVADOR_CACHE:-$HOME/.cache/kelvador}/web-test-node-$(sha256sum tests/web/package-lock.json | cut -c1-16)

@@ -30,6 +30,7 @@ from PIL import Image  # noqa: E402
 
 import illum  # noqa: E402
 import landscape  # noqa: E402
+import lantern  # noqa: E402
 import titles  # noqa: E402
 import turntable  # noqa: E402
 from common import REPO_ROOT, gaussianBlur  # noqa: E402
@@ -291,13 +292,18 @@ def checkExample():
         report("%s: %s" % (name, ", ".join("%s %s" % (k, " ".join(v)) for k, v in material.items())))
     checkPng(EXAMPLE + "vase.png", 2, (turntable.TEXTURE_SIZE, turntable.TEXTURE_SIZE))
     checkCard(EXAMPLE + "title.png", (titles.WIDTH, titles.HEIGHT))
-    samples = measureMp3(EXAMPLE + "soundtrack.mp3", turntable.SOUNDTRACK_SECONDS, 400_000)
+    checkExampleSoundtrack(EXAMPLE + "soundtrack.mp3", turntable.SOUNDTRACK_SECONDS, 400_000)
+
+
+def checkExampleSoundtrack(relative, seconds, maxBytes):
+    """An example's soundtrack: sound from its start, silence from its end."""
+    samples = measureMp3(relative, seconds, maxBytes)
     if samples is not None:
-        end = int(turntable.SOUNDTRACK_SECONDS * RATE)
+        end = int(seconds * RATE)
         check(levelDb(samples, 0.0, 1.0) > -40.0, "silent at the start")
         tail = samples[end:]
         check(not len(tail) or 20.0 * np.log10(np.abs(tail).max() + 1e-20) <= SILENCE_DBFS,
-              "sound after %.0f s" % turntable.SOUNDTRACK_SECONDS)
+              "sound after %.0f s" % seconds)
 
 
 def checkBitmap():
@@ -442,6 +448,7 @@ def main():
     checkBitmap()
     checkSoundtrack()
     checkExample()
+    checkExampleSoundtrack("examples/lantern/data/soundtrack.mp3", lantern.SOUNDTRACK_SECONDS, 500_000)
     runImgcheck(options.imgcheck)
     print("%d failed" % len(failures) if failures else "all checks passed")
     return 1 if failures else 0

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Regenerates every data file of the production, its larger pictures for
 render scales above 1 (data/hires/) and the example production's data
-(examples/turntable/data/), from fixed seeds.
+(examples/turntable/data/) and the shader example's soundtrack (examples/lantern/data/),
+from fixed seeds.
 
     python3 tools/datagen/generate.py            # everything
     python3 tools/datagen/generate.py titles     # only some kinds
@@ -22,6 +23,7 @@ ensureDebianPython()
 import icons  # noqa: E402
 import illum  # noqa: E402
 import landscape  # noqa: E402
+import lantern  # noqa: E402
 import music  # noqa: E402
 import setup_bitmap  # noqa: E402
 import titles  # noqa: E402
@@ -36,6 +38,7 @@ KINDS = {
     "icons": icons.makeIcons,
     "music": music.makeSoundtrack,
     "example": turntable.makeTurntable,
+    "lantern": lantern.makeLantern,
 }
 
 

@@ -93,6 +93,8 @@ void DemoSystem::setupProjection()
     const double scale = platform::renderScale();
     glViewport(0, 0, GLsizei(std::lround(displaySettings.width * scale)),
                GLsizei(std::lround(displaySettings.height * scale)));
+    // A core profile has no matrix stack: its productions make their own projection.
+    if (platform::coreContext()) return;
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     gluPerspective(displaySettings.fieldOfView, double(displaySettings.width) / double(displaySettings.height),
@@ -105,10 +107,11 @@ void DemoSystem::setupInitialState()
 {
     setupProjection();
     glClearColor(0, 0, 0, 1);
-    glShadeModel(GL_SMOOTH);
     glClearDepth(1.0);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
+    if (platform::coreContext()) return;  // nor shading models or hints
+    glShadeModel(GL_SMOOTH);
     glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
 }
 

@@ -85,7 +85,7 @@ ParsedCaptureOptions parseCaptureOptions(const Production& production, const std
                                   "write every frame as DIR/frame-NNNNNN.png (NNNNNN: the frame number)")
                        ->type_name("DIR");
     auto* video = app.add_option("--video", options.videoPath,
-                                 "write an MP4 video with the soundtrack (needs the ffmpeg program)")
+                                 std::string("write an MP4 video with the soundtrack (") + ffmpegNeeded + ")")
                       ->type_name("FILE.mp4");
     auto* at = app.add_option("--at", options.at, "write the one frame at SECONDS into FILE.png")
                    ->expected(2)

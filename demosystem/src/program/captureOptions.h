@@ -14,6 +14,16 @@
 
 namespace demosystem {
 
+// What a video needs on this system, as the help and the messages say it.
+#ifdef _WIN32
+inline constexpr char ffmpegNeeded[] = "needs ffmpeg.exe on the PATH";
+inline constexpr char ffmpegMissing[] = "videos need ffmpeg.exe, and there is none on the PATH";
+#else
+inline constexpr char ffmpegNeeded[] = "needs the ffmpeg program";
+inline constexpr char ffmpegMissing[] =
+    "the ffmpeg program is not installed (on Debian or Ubuntu: sudo apt-get install ffmpeg)";
+#endif
+
 struct CaptureOptions {
     std::string framesFolder;
     std::string videoPath;

@@ -67,7 +67,7 @@ bool CaptureOutput::prepare(const CaptureOptions& options, const Production& pro
     }
     toVideo = true;
     if (!VideoEncoder::ffmpegAvailable()) {
-        error = "the ffmpeg program is not installed (on Debian or Ubuntu: sudo apt-get install ffmpeg)";
+        error = ffmpegMissing;
         return false;
     }
     if (!folderWritable(platform::folderOf(options.videoPath))) {

@@ -50,7 +50,9 @@ int runDemo(const Production& production, int argc, char** argv, bool showSetupD
     warnWithoutData(production);
     if (production.soundWanted) *production.soundWanted = options.sound;
     platform::requestRenderScale(options.renderScale);
-    DemoSystem& system = assembleProgram(production);
+    ProgramOptions programOptions;
+    programOptions.debugContext = options.developerMode;
+    DemoSystem& system = assembleProgram(production, programOptions);
     applyCommandLine(options, displaySettings);
     system.showSetupDialog = showSetupDialog || options.showSetupDialog;
     if (std::getenv("DEMO_PRINT_SETTINGS")) {

@@ -19,6 +19,16 @@ namespace demosystem {
 
 namespace {
 
+const gl::ContextRequest* contextRequest = nullptr;
+DemoCallback startUpAfterContext = nullptr;
+
+// The production's OpenGL, ready before its start-up: the functions it calls loaded.
+void prepareContextThenStartUp(char* title)
+{
+    if (!contextRequest->prepare(*contextRequest)) throw "Could not load the OpenGL functions!";
+    startUpAfterContext(title);
+}
+
 // The production the framework's own callbacks run; the demo system calls them with the title
 // alone.
 const Production* running = nullptr;
@@ -44,6 +54,9 @@ DemoSystem& assembleProgram(const Production& production, const ProgramOptions& 
 {
     running = &production;
     platform::nameProgram(production.windowClass, production.iconPng, production.iconPngSize);
+    const gl::ContextRequest& request = production.openGL;
+    platform::requestContext({request.profile == gl::Profile::Core, request.majorVersion,
+                              request.minorVersion, request.debug && options.debugContext});
     setupDialogFor(production);
     meshObject = new MeshObject;
     demoSystem = new DemoSystem(options.width, options.height, 32, 16, options.fullscreen, production.programName, "");
@@ -52,6 +65,11 @@ DemoSystem& assembleProgram(const Production& production, const ProgramOptions& 
     const bool ownStartUp = production.startUp && !production.clock;
     demoSystem->startUpCallback = options.startUp ? options.startUp : ownStartUp ? production.startUp : defaultStartUp;
     demoSystem->frameCallback = production.frame ? production.frame : defaultFrame;
+    if (request.prepare) {
+        contextRequest = &request;
+        startUpAfterContext = demoSystem->startUpCallback;
+        demoSystem->startUpCallback = prepareContextThenStartUp;
+    }
     return *demoSystem;
 }
 

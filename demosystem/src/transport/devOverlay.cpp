@@ -2,6 +2,8 @@
 
 #include "transport/devOverlay.h"
 
+#include "demosystem/platform/window.h"
+
 #include <GL/gl.h>
 
 #include <algorithm>
@@ -39,7 +41,13 @@ constexpr Glyph font[] = {
     {'N', {"## ", "# #", "# #", "# #", "# #"}}, {'O', {"###", "# #", "# #", "# #", "###"}},
     {'P', {"###", "# #", "###", "#  ", "#  "}}, {'S', {" ##", "#  ", " # ", "  #", "## "}},
     {'T', {"###", " # ", " # ", " # ", " # "}}, {'U', {"# #", "# #", "# #", "# #", "###"}},
-    {'X', {"# #", "# #", " # ", "# #", "# #"}},
+    {'X', {"# #", "# #", " # ", "# #", "# #"}}, {'B', {"## ", "# #", "## ", "# #", "## "}},
+    {'C', {"###", "#  ", "#  ", "#  ", "###"}}, {'G', {"###", "#  ", "# #", "# #", "###"}},
+    {'H', {"# #", "# #", "###", "# #", "# #"}}, {'J', {"  #", "  #", "  #", "# #", "###"}},
+    {'Q', {"###", "# #", "# #", "###", "  #"}}, {'R', {"## ", "# #", "## ", "# #", "# #"}},
+    {'V', {"# #", "# #", "# #", "# #", " # "}}, {'W', {"# #", "# #", "###", "###", "# #"}},
+    {'Y', {"# #", "# #", " # ", " # ", " # "}}, {'Z', {"###", "  #", " # ", "#  ", "###"}},
+    {'_', {"   ", "   ", "   ", "   ", "###"}},
 };
 // clang-format on
 
@@ -50,24 +58,54 @@ const Glyph* glyphOf(char character)
     return nullptr;
 }
 
-// One quad per lit font pixel; the caller brackets them in one glBegin(GL_QUADS), since the
-// software renderer pays dearly for every separate draw.
-void drawText(const char* text, int left, int top)
+// Hands each lit font pixel of `text` to `lit` as its left and top window pixel.
+template <typename Lit>
+void forEachLitPixel(const char* text, int left, int top, Lit lit)
 {
     for (int column = 0; text[column]; ++column) {
         const Glyph* glyph = glyphOf(text[column]);
         if (!glyph) continue;
         for (int row = 0; row < glyphRows; ++row)
             for (int x = 0; x < glyphColumns; ++x)
-                if (glyph->rows[row][x] == '#') {
-                    const int pixelLeft = left + column * advance + x * pixelSize;
-                    const int pixelTop = top + row * pixelSize;
-                    glVertex2i(pixelLeft, pixelTop);
-                    glVertex2i(pixelLeft + pixelSize, pixelTop);
-                    glVertex2i(pixelLeft + pixelSize, pixelTop + pixelSize);
-                    glVertex2i(pixelLeft, pixelTop + pixelSize);
-                }
+                if (glyph->rows[row][x] == '#') lit(left + column * advance + x * pixelSize, top + row * pixelSize);
     }
+}
+
+// One quad per lit font pixel; the caller brackets them in one glBegin(GL_QUADS), since the
+// software renderer pays dearly for every separate draw.
+void drawText(const char* text, int left, int top)
+{
+    forEachLitPixel(text, left, top, [](int pixelLeft, int pixelTop) {
+        glVertex2i(pixelLeft, pixelTop);
+        glVertex2i(pixelLeft + pixelSize, pixelTop);
+        glVertex2i(pixelLeft + pixelSize, pixelTop + pixelSize);
+        glVertex2i(pixelLeft, pixelTop + pixelSize);
+    });
+}
+
+// A core profile has no fixed-function drawing: there the plate (opaque) and each lit font pixel
+// are scissored clears, which every profile has.
+void drawWithClears(const char* const* lines, int lineCount, int plateRight, int plateBottom, int windowHeight)
+{
+    const GLboolean scissored = glIsEnabled(GL_SCISSOR_TEST);
+    GLint scissorBox[4];
+    GLfloat clearColour[4];
+    glGetIntegerv(GL_SCISSOR_BOX, scissorBox);
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColour);
+    glEnable(GL_SCISSOR_TEST);
+    const auto fill = [windowHeight](int left, int top, int right, int bottom) {
+        glScissor(left, windowHeight - bottom, right - left, bottom - top);  // y up
+        glClear(GL_COLOR_BUFFER_BIT);
+    };
+    glClearColor(0, 0, 0, 1);
+    fill(margin, margin, plateRight, plateBottom);
+    glClearColor(1, 0.9f, 0.4f, 1);
+    for (int i = 0; i < lineCount; ++i)
+        forEachLitPixel(lines[i], margin * 2, margin * 2 + i * lineHeight,
+                        [&](int left, int top) { fill(left, top, left + pixelSize, top + pixelSize); });
+    glClearColor(clearColour[0], clearColour[1], clearColour[2], clearColour[3]);
+    glScissor(scissorBox[0], scissorBox[1], scissorBox[2], scissorBox[3]);
+    if (!scissored) glDisable(GL_SCISSOR_TEST);
 }
 
 }  // namespace
@@ -77,6 +115,10 @@ void drawOverlayText(const char* const* lines, int lineCount, int windowWidth, i
     std::size_t longest = 0;
     for (int i = 0; i < lineCount; ++i)
         longest = std::max(longest, std::strlen(lines[i]));
+
+    const int plateRight = margin * 3 + int(longest) * advance;
+    const int plateBottom = margin * 3 + lineCount * lineHeight - 2 * pixelSize;
+    if (platform::coreContext()) return drawWithClears(lines, lineCount, plateRight, plateBottom, windowHeight);
 
     // Only what is changed below: pushing every attribute costs the software renderer dearly.
     glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT | GL_VIEWPORT_BIT | GL_TRANSFORM_BIT);
@@ -95,7 +137,7 @@ void drawOverlayText(const char* const* lines, int lineCount, int windowWidth, i
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 
     glColor4f(0, 0, 0, 0.65f);
-    glRecti(margin, margin, margin * 3 + int(longest) * advance, margin * 3 + lineCount * lineHeight - 2 * pixelSize);
+    glRecti(margin, margin, plateRight, plateBottom);
     glColor4f(1, 0.9f, 0.4f, 1);
     glBegin(GL_QUADS);
     for (int i = 0; i < lineCount; ++i)

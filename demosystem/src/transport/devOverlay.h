@@ -5,8 +5,8 @@
 
 namespace demosystem {
 
-// Draws `lines` (upper case letters, digits, ". : - [ ] /" and spaces; anything else shows as a
-// space) on a dark plate in a window of that size.
+// Draws `lines` (upper case letters, digits, ". : - _ [ ] /" and spaces; anything else shows as
+// a space) on a dark plate in a window of that size.
 void drawOverlayText(const char* const* lines, int lineCount, int windowWidth, int windowHeight);
 
 }  // namespace demosystem

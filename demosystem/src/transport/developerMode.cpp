@@ -53,6 +53,7 @@ struct DeveloperMode {
     int framesCounted = 0;
     std::int64_t rateTicks = 0;
     double framesPerSecond = 0;
+    char shaderProblem[64] = "";  // the overlay's line while a shader program fails
 };
 
 DeveloperMode dev;
@@ -141,8 +142,11 @@ void developerStartUp(char* title)
 
 void developerFrame(char*)
 {
-    // A paused frame is drawn again to show a changed picture; a playing one shows it next.
-    if (dev.pictures.reloadChanged() > 0 && dev.paused) show(dev.transport.frame());
+    // A paused frame is drawn again to show a changed picture or shader; a playing one shows it next.
+    int reloaded = dev.pictures.reloadChanged();
+    if (const auto reloadShaders = dev.production->openGL.reloadShaders)
+        reloaded += reloadShaders(dev.shaderProblem, sizeof dev.shaderProblem);
+    if (reloaded > 0 && dev.paused) show(dev.transport.frame());
     if (dev.paused) {
         std::this_thread::sleep_for(pausedWait);  // the frame buffer still holds the frame on show
         return;
@@ -213,12 +217,11 @@ void drawOverlay(int windowWidth, int windowHeight)
     if (dev.loopEnd) std::snprintf(end, sizeof end, "%.3f", double(*dev.loopEnd) / Transport::framesPerSecond);
     std::snprintf(loop, sizeof loop, "LOOP [%s %s]%s", start, end,
                   loopSet() || !(dev.loopStart || dev.loopEnd) ? "" : " OFF");
-    const char* const withState[] = {time, state, loop};
-    const char* const withoutState[] = {time, loop};
-    if (state[0])
-        drawOverlayText(withState, 3, windowWidth, windowHeight);
-    else
-        drawOverlayText(withoutState, 2, windowWidth, windowHeight);
+    const char* lines[4];
+    int lineCount = 0;
+    for (const char* line : {time, state, loop, dev.shaderProblem})
+        if (line[0]) lines[lineCount++] = line;
+    drawOverlayText(lines, lineCount, windowWidth, windowHeight);
 }
 
 }  // namespace

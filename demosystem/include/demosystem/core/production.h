@@ -15,6 +15,7 @@
 
 #include <GL/gl.h>
 
+#include "demosystem/gl/contextRequest.h"
 #include "demosystem/image/recognition.h"
 
 namespace demosystem {
@@ -131,6 +132,10 @@ struct Production {
     // Optional. The examples at the end of the capture tool's --help, one a line, each starting
     // with the tool's command; left out, a few made of `programName` and `seconds`.
     const char* captureExamples = nullptr;
+
+    // Optional. The OpenGL it draws with: by default the compatibility context of OpenGL 1.1; a
+    // core profile with shaders from gl::coreProfile() (demosystem/gl/gl.h).
+    gl::ContextRequest openGL;
 };
 
 }  // namespace demosystem

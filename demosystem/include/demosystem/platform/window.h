@@ -4,7 +4,8 @@
 //
 // Frames are drawn into an off-screen frame buffer of exactly the requested size and format;
 // `swapBuffers` copies it to the window, scaled with its aspect kept, and then swaps the window.
-// To the code that draws, that buffer is simply the back buffer.
+// To the code that draws with OpenGL 1.1, that buffer is simply the back buffer; code with frame
+// buffers of its own binds it again with `bindFrame`.
 
 #include "demosystem/platform/events.h"
 
@@ -12,7 +13,7 @@ namespace demosystem::platform {
 
 struct Window;       // the one main window
 struct DrawSurface;  // the window's drawable, what the frames are drawn into
-struct GLContext;    // an OpenGL compatibility context
+struct GLContext;    // an OpenGL context: a compatibility one unless a core profile is asked for
 
 struct PixelFormat {
     unsigned colourBits;  // 32: 8 bits per channel; 16: 5-6-5
@@ -47,12 +48,34 @@ void releaseDrawSurface(Window* window, DrawSurface* surface);
 // Records the format of the frame buffer that the next context of this surface draws into.
 bool setPixelFormat(DrawSurface* surface, const PixelFormat& format);
 
+// The context the next `createContext` makes: by default a compatibility context of whatever
+// version the driver gives; or a core profile of at least the version named; a debug context
+// besides when `debug` is set. Asked before the window is created.
+struct ContextAttributes {
+    bool core = false;
+    int majorVersion = 0;  // 0: the driver's choice
+    int minorVersion = 0;
+    bool debug = false;
+};
+void requestContext(const ContextAttributes& attributes);
+// Whether the current context is a core profile, which has no fixed-function pipeline.
+bool coreContext();
+// The address of an OpenGL function of the current context, null where the driver has none.
+void* openGLFunction(const char* name);
+
 // Creates the context with its off-screen frame buffer, which lives exactly as long as it does.
 GLContext* createContext(DrawSurface* surface);
 // Makes `context` current on this thread with its frame buffer bound; a null context releases it.
 bool makeCurrent(DrawSurface* surface, GLContext* context);
 void deleteContext(GLContext* context);
 void swapBuffers(DrawSurface* surface);
+
+// Binds the frame for drawing and reading: what the production draws into, and what the swap
+// presents. The swap presents the frame whatever is bound then; a production that drew its last
+// pass into frame buffer 0 has that picture taken as the frame.
+void bindFrame();
+// The frame's size in pixels: the drawing area times the render scale.
+void frameSize(unsigned& width, unsigned& height);
 
 // Frames may be drawn at a multiple of the window's size, for a sharper picture on a large
 // screen: `scale` from 1 to 4, or `fitRenderScale` for the largest whose frame fits the screen

@@ -19,12 +19,15 @@ struct ProgramOptions {
     // A tool's own start-up that runs the production's (runStartUp) and then sets its clock;
     // null: the production's.
     DemoCallback startUp = nullptr;
+    // Whether a production that asks for a debug context gets one (--dev).
+    bool debugContext = false;
 };
 
 // Creates the mesh object, the demo system (32-bit colour, 16-bit depth, titled with the
 // production's `programName`, no parameters) and the image loader, in this order, into the
 // process-wide pointers; none is ever destroyed. Returns the demo system with the production's
-// callbacks, or the framework's where the record leaves them out, ready to run.
+// callbacks, or the framework's where the record leaves them out, ready to run, and the
+// OpenGL context the production asks for requested.
 DemoSystem& assembleProgram(const Production& production, const ProgramOptions& options = {});
 
 // The production's start-up as the programs run it: the record's, then the start of its clock,

@@ -191,6 +191,56 @@ void showBitmap(GtkWidget* widget)
     }
 }
 
+// The controls' labels, and the frames' (GtkFrame's label is a widget of its own).
+std::vector<GtkLabel*> labelsOf(const Dialog& dialog)
+{
+    std::vector<GtkLabel*> labels;
+    for (const DialogControl& control : dialog.controls) {
+        GtkWidget* label = GTK_IS_FRAME(control.widget) ? gtk_frame_get_label_widget(GTK_FRAME(control.widget))
+                           : GTK_IS_BIN(control.widget) ? gtk_bin_get_child(GTK_BIN(control.widget))
+                                                        : nullptr;
+        if (label && GTK_IS_LABEL(label)) labels.push_back(GTK_LABEL(label));
+    }
+    return labels;
+}
+
+// Whether a control needs more room than its template rectangle (its size request) gives it: it
+// would then run into its neighbour, since the fixed layout gives it what it needs.
+bool overflowsItsRectangle(GtkWidget* widget)
+{
+    int width = -1, height = -1;
+    gtk_widget_get_size_request(widget, &width, &height);
+    if (width < 0 && height < 0) return false;
+    gtk_widget_set_size_request(widget, -1, -1);
+    int minimumWidth = 0, minimumHeight = 0, natural = 0;
+    gtk_widget_get_preferred_width(widget, &minimumWidth, &natural);
+    gtk_widget_get_preferred_height_for_width(widget, std::max(width, minimumWidth), &minimumHeight, &natural);
+    gtk_widget_set_size_request(widget, width, height);
+    return (width >= 0 && minimumWidth > width) || (height >= 0 && minimumHeight > height);
+}
+
+// The rectangles were made for the template's narrow font. With a wider one "Fullscreen" would
+// run into "Sound": a minimal Debian desktop has DejaVu Sans without its condensed face. So the
+// text of every label is made smaller alike until every control fits its rectangle.
+void fitLabels(Dialog& dialog)
+{
+    constexpr double smallestScale = 0.6, step = 0.05;
+    const std::vector<GtkLabel*> labels = labelsOf(dialog);
+    auto anyOverflows = [&dialog] {
+        for (const DialogControl& control : dialog.controls)
+            if (overflowsItsRectangle(control.widget)) return true;
+        return false;
+    };
+    for (double scale = 1 - step; anyOverflows() && scale >= smallestScale - 1e-9; scale -= step) {
+        for (GtkLabel* label : labels) {
+            PangoAttrList* attributes = pango_attr_list_new();
+            pango_attr_list_insert(attributes, pango_attr_scale_new(scale));
+            gtk_label_set_attributes(label, attributes);
+            pango_attr_list_unref(attributes);
+        }
+    }
+}
+
 // Builds the dialog from its template; false with the reason in `why` when it can't.
 bool buildDialog(int templateId, Dialog& dialog, GtkBuilder* builder, std::string& why)
 {
@@ -227,6 +277,8 @@ bool buildDialog(int templateId, Dialog& dialog, GtkBuilder* builder, std::strin
         }
     }
     g_list_free(children);
+
+    fitLabels(dialog);
 
     g_signal_connect(dialog.window, "delete-event", G_CALLBACK(onDelete), &dialog);
     g_signal_connect(dialog.window, "key-press-event", G_CALLBACK(onKeyPress), &dialog);

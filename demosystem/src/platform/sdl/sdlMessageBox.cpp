@@ -121,7 +121,12 @@ void showMessageBox(const char* caption, const char* text, MessageIcon icon)
     bool shown = false;
     if (!boxSignals.quitSignalled) {
         takeQuitSignals();
-        shown = SDL_ShowSimpleMessageBox(flags, caption, text, nullptr) == 0;
+        // One button that Enter and Escape both press, as a system's message box has.
+        const SDL_MessageBoxButtonData ok{
+            SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "OK"};
+        const SDL_MessageBoxData box{flags, nullptr, caption, text, 1, &ok, nullptr};
+        int pressed = 0;
+        shown = SDL_ShowMessageBox(&box, &pressed) == 0;
         giveBackQuitSignals();
         if (boxSignals.quitSignalled) postQuitMessage(0);
     }

@@ -1,12 +1,14 @@
 // The window, its drawing surface and the OpenGL context on SDL2.
 //
-// The context is a compatibility context, so OpenGL 1.1 calls work. Frames are drawn into a
-// frame buffer object of the requested size (times the render scale, when one is asked for) and
-// format, made with the context and gone with it; the swap blits it to the window, scaled with
-// its aspect kept and black bars where the shapes differ, into the window as the X server or the
-// compositor has it at that moment: whatever a window manager made of the fullscreen request, a
-// resize or a HiDPI output. Without frame buffer objects (a very old driver) frames are drawn
-// straight into the window instead, at scale 1.
+// The context is a compatibility context, so OpenGL 1.1 calls work, unless the production asks
+// for a core profile (requestContext). Frames are drawn into a frame buffer object of the
+// requested size (times the render scale, when one is asked for) and format, made with the
+// context and gone with it; the swap blits it to the window, scaled with its aspect kept and
+// black bars where the shapes differ, into the window as the X server or the compositor has it at
+// that moment: whatever a window manager made of the fullscreen request, a resize or a HiDPI
+// output. The swap reads the frame buffer itself, whatever the production left bound. Without
+// frame buffer objects (a very old driver) frames are drawn straight into the window instead, at
+// scale 1.
 
 #include <SDL.h>
 #include <GL/gl.h>
@@ -18,7 +20,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "demosystem/log/log.h"
 #include "demosystem/platform/window.h"
+#include "platform/sdl/leaveScreen.h"
 #include "platform/sdl/sdlWindow.h"
 #include "platform/sdl/waylandSeat.h"
 #include "platform/sdl/x11Window.h"
@@ -88,6 +92,8 @@ struct WindowBackend {
     DrawSurface surface;
     GLContext context;
     FrameBufferCalls gl;
+    ContextAttributes requestedContext;
+    bool warnedOfSmallWindow = false;
     double requestedScale = 1;
     double scale = 1;          // of the current frame buffer
     unsigned windowWidth = 0;  // the drawing area the frames are made for
@@ -155,11 +161,35 @@ void drawableSize(const Window& window, int& width, int& height)
     if (!x11::viewableSize(window.sdlWindow, width, height)) SDL_GL_GetDrawableSize(window.sdlWindow, &width, &height);
 }
 
+// A production that ends its last pass as desktop tutorials do, with frame buffer 0 bound, has
+// drawn into the window's lower-left corner: that picture is the frame, taken into the frame
+// buffer so that capture and presentation read the same one in a window and fullscreen alike.
+void takeFrameFromWindow(const GLContext& context, int windowWidth, int windowHeight)
+{
+    auto& gl = backend().gl;
+    GLint drawn = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawn);
+    if (drawn != 0) return;
+    const DrawSurface& surface = *context.surface;
+    if ((windowWidth < int(surface.width) || windowHeight < int(surface.height)) && !backend().warnedOfSmallWindow) {
+        backend().warnedOfSmallWindow = true;
+        logLine("platform",
+                "the frame was drawn into the window (frame buffer 0), which is smaller than the frame's "
+                "%ux%u: bind the frame with demosystem::gl::bindFrame() to draw all of it",
+                surface.width, surface.height);
+    }
+    gl.bindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    gl.bindFramebuffer(GL_DRAW_FRAMEBUFFER, context.frameBuffer);
+    gl.blitFramebuffer(0, 0, surface.width, surface.height, 0, 0, surface.width, surface.height, GL_COLOR_BUFFER_BIT,
+                       GL_NEAREST);
+}
+
 // Copies the finished frame to a window of that size: scaled to fit, aspect kept, centred.
 void presentFrameBuffer(const GLContext& context, int windowWidth, int windowHeight)
 {
     auto& gl = backend().gl;
     const DrawSurface& surface = *context.surface;
+    gl.bindFramebuffer(GL_READ_FRAMEBUFFER, context.frameBuffer);
     const double scale = std::min(double(windowWidth) / surface.width, double(windowHeight) / surface.height);
     const int width = static_cast<int>(surface.width * scale + 0.5);
     const int height = static_cast<int>(surface.height * scale + 0.5);
@@ -284,9 +314,14 @@ void unregisterWindowClass()
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
+// Out of fullscreen the window would show the last frame at its windowed size until it is
+// destroyed: it leaves the screen first.
 void restoreDisplayMode()
 {
-    if (SDL_Window* window = backend().window.sdlWindow) SDL_SetWindowFullscreen(window, 0);
+    if (SDL_Window* window = backend().window.sdlWindow) {
+        desktop::leaveScreenAtOnce(window);
+        SDL_SetWindowFullscreen(window, 0);
+    }
 }
 
 void showCursor(bool visible)
@@ -304,7 +339,14 @@ Window* createWindow(const char* title, unsigned width, unsigned height, bool fu
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
 #else
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    const ContextAttributes& wanted = backend().requestedContext;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        wanted.core ? SDL_GL_CONTEXT_PROFILE_CORE : SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    if (wanted.majorVersion) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, wanted.majorVersion);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, wanted.minorVersion);
+    }
+    if (wanted.debug) SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_DEBUG_FLAG);
 #endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);  // used only when frames go straight to the window
@@ -331,8 +373,8 @@ Window* createWindow(const char* title, unsigned width, unsigned height, bool fu
     backend().surface = DrawSurface{&backend().window, {32, 16, true}, width, height};
     backend().windowWidth = width;
     backend().windowHeight = height;
-    const double wanted = backend().requestedScale;
-    backend().scale = wanted == fitRenderScale ? fittingScale(sdlWindow, width, height, fullscreen) : wanted;
+    const double scale = backend().requestedScale;
+    backend().scale = scale == fitRenderScale ? fittingScale(sdlWindow, width, height, fullscreen) : scale;
     return &backend().window;
 }
 
@@ -347,6 +389,7 @@ void setWindowTitle(Window* window, const char* title) { SDL_SetWindowTitle(wind
 
 void destroyWindow(Window* window)
 {
+    desktop::leaveScreenAtOnce(window->sdlWindow);
     SDL_DestroyWindow(window->sdlWindow);
     window->sdlWindow = nullptr;
 }
@@ -408,9 +451,13 @@ void deleteContext(GLContext* context)
 void swapBuffers(DrawSurface* surface)
 {
     const GLContext& context = backend().context;
-    if (const auto& hook = seam::state().frameHook) hook(surface->width, surface->height);
     int windowWidth = 0, windowHeight = 0;
     drawableSize(*surface->window, windowWidth, windowHeight);
+    if (context.frameBuffer) {
+        takeFrameFromWindow(context, windowWidth, windowHeight);
+        backend().gl.bindFramebuffer(GL_FRAMEBUFFER, context.frameBuffer);
+    }
+    if (const auto& hook = seam::state().frameHook) hook(surface->width, surface->height);
     // A minimised or unmapped window has nothing to show; the run goes on regardless.
     const bool viewable = windowWidth > 0 && windowHeight > 0;
     if (context.frameBuffer && viewable) presentFrameBuffer(context, windowWidth, windowHeight);
@@ -439,5 +486,22 @@ bool texturesOfAnySize()
 }
 
 void onFramePresented(PresentedHook hook) { backend().presentedHook = hook; }
+
+void requestContext(const ContextAttributes& attributes) { backend().requestedContext = attributes; }
+
+bool coreContext() { return backend().context.sdlContext && backend().requestedContext.core; }
+
+void* openGLFunction(const char* name) { return SDL_GL_GetProcAddress(name); }
+
+void bindFrame()
+{
+    if (backend().context.sdlContext) backend().gl.bindFramebuffer(GL_FRAMEBUFFER, backend().context.frameBuffer);
+}
+
+void frameSize(unsigned& width, unsigned& height)
+{
+    width = backend().surface.width;
+    height = backend().surface.height;
+}
 
 }  // namespace demosystem::platform

@@ -7,6 +7,8 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include "platform/sdl/leaveScreen.h"
+
 namespace demosystem::platform::x11 {
 namespace {
 
@@ -66,3 +68,6 @@ bool viewableSize(SDL_Window* window, int& width, int& height)
 }
 
 }  // namespace demosystem::platform::x11
+
+// X11 and Wayland take a window off the screen as soon as it is destroyed.
+void demosystem::platform::desktop::leaveScreenAtOnce(SDL_Window*) {}

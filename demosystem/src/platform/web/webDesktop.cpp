@@ -6,6 +6,7 @@
 #include <emscripten.h>
 
 #include "platform/dialogModule.h"
+#include "platform/sdl/leaveScreen.h"
 #include "platform/sdl/sdlWindow.h"
 #include "platform/sdl/waylandSeat.h"
 #include "platform/sdl/x11Window.h"
@@ -17,6 +18,9 @@ bool x11::withoutWindowManager() { return false; }
 bool x11::viewableSize(SDL_Window*, int&, int&) { return false; }
 
 bool wayland::seatlessCompositorAhead() { return false; }
+
+// A canvas leaves nothing on a screen to take away.
+void desktop::leaveScreenAtOnce(SDL_Window*) {}
 
 // Resumed by ASYNCIFY when the promise settles, with the frame on show.
 EM_ASYNC_JS(void, waitForAnimationFrameInJs, (), { await new Promise(resolve => requestAnimationFrame(resolve)); });

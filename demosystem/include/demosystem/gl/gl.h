@@ -1,0 +1,50 @@
+#pragma once
+// OpenGL for productions with shaders: every function of OpenGL 3.3 (and the compatibility
+// profile's), called by its usual name on Linux and on Windows alike (and in the browser once it
+// has a backend: glad makes its GLES 3 loader the same way), through the loader that glad
+// generates at build time; the context a production asks for; and the frame it draws into.
+//
+// The framework loads the functions before the start-up of a production whose record asks for
+// `coreProfile()` (or `compatibilityProfile()`). Include this header instead of <GL/gl.h>; either
+// order of the two works.
+
+#include "demosystem/gl/contextRequest.h"
+
+// The loader's header refuses to follow the system's; its declarations agree with it, and from
+// here on every OpenGL name is the loader's.
+#ifdef __gl_h_
+#undef __gl_h_
+#undef __glext_h_
+#undef GL_INVALID_INDEX  // the same values, spelt with a suffix
+#undef GL_TIMEOUT_IGNORED
+#undef GL_ALL_ATTRIB_BITS  // mingw-w64's: only the bits OpenGL 1.1 had, and old aliases
+#undef GL_CLIENT_ALL_ATTRIB_BITS
+#undef GL_LOGIC_OP
+#undef GL_TEXTURE_COMPONENTS
+#endif
+#include <glad/gl.h>
+
+namespace demosystem::gl {
+
+// A core profile of at least `major`.`minor` (3.3 or later); `debug`: a debug context in --dev.
+ContextRequest coreProfile(int major = 3, int minor = 3, bool debug = false);
+// The compatibility context of the default, with the functions beyond OpenGL 1.1 loaded: for a
+// production that mixes OpenGL 1.1 with shaders.
+ContextRequest compatibilityProfile(bool debug = false);
+
+// Whether the current context runs GLSL ES (WebGL 2) rather than desktop GLSL.
+bool esContext();
+
+// Binds the frame, the framework's own frame buffer that is presented at the end of the frame,
+// for drawing and reading, with a viewport of its whole size. Frame buffer 0 is the window's:
+// the framework takes a last pass drawn there as the frame, but only as much as the window holds.
+void bindFrame();
+
+struct Size {
+    unsigned width = 0;
+    unsigned height = 0;
+};
+// The frame's size in pixels: --size times --scale.
+Size frameSize();
+
+}  // namespace demosystem::gl
