@@ -2,6 +2,11 @@
 // right and painted with its glaze picture, while the title card fades away and the soundtrack
 // plays. Everything a frame advances is in `State`, so the developer mode and the capture tool
 // of the demo system run it as they run any production.
+//
+// The title's fade and the camera (its distance, its tilt and the cut on the last bar) are sync
+// tracks, keyed to the music's grid in a sync editor and exported into data/sync/ (made by
+// tools/datagen/turntableSync.py); `turntable --dev` links them to a running editor. Its clock is
+// its music.
 
 #include "turntable.h"
 
@@ -15,6 +20,7 @@
 #include <demosystem/image/imageLoader.h>
 #include <demosystem/object3d/objReader.h>
 #include <demosystem/platform/sound.h>
+#include <demosystem/sync/tracks.h>
 
 using namespace demosystem;
 
@@ -22,9 +28,9 @@ namespace {
 
 constexpr float lengthSeconds = 10;
 constexpr float turnDegreesPerSecond = 36;  // once around in the production's length
-constexpr float tiltDegrees = 15;           // the vase leans towards the viewer to show its opening
-// The title card: fully there after `titleIn` seconds, gone from `titleOut` on.
-constexpr float titleIn = 0.5f, titleHold = 3, titleOut = 4.5f;
+// The soundtrack's grid: 120 beats a minute, 8 rows a beat.
+constexpr double beatsPerMinute = 120;
+constexpr unsigned rowsPerBeat = 8;
 
 struct State {
     ProductionClock clock;  // the framework starts and advances it: seconds since the start-up
@@ -38,6 +44,12 @@ GLuint vaseTexture = 0;
 GLuint titleTexture = 0;
 platform::SoundStream* soundStream = nullptr;
 bool soundWanted = true;
+
+// The tracks, asked for in the start-up: the card's opacity, the camera's distance along its
+// axis and how far the vase leans towards it, in degrees.
+const sync::Track* titleOpacity = nullptr;
+const sync::Track* cameraZ = nullptr;
+const sync::Track* cameraTilt = nullptr;
 
 const char soundtrackPath[] = "data/soundtrack.mp3";
 const PictureFile pictures[] = {
@@ -61,6 +73,11 @@ void startUp(char*)
     glLightfv(GL_LIGHT0, GL_AMBIENT, ambient);
     glEnable(GL_LIGHT0);
 
+    sync::setTempo(beatsPerMinute, rowsPerBeat);
+    titleOpacity = &sync::getTrack("title:opacity");
+    cameraZ = &sync::getTrack("cam:z");
+    cameraTilt = &sync::getTrack("cam:tilt");
+
     loadObj(vase, "data/vase.obj");
     // The material reader keeps the colours of vase.mtl but not its map_Kd: the glaze picture is
     // loaded here and bound before the vase is drawn.
@@ -70,11 +87,11 @@ void startUp(char*)
         imageLoader->loadTexture(*picture.texture, picture.path, picture.slot);
 }
 
-void drawVase()
+void drawVase(double row)
 {
     glEnable(GL_LIGHTING);
     glBindTexture(GL_TEXTURE_2D, vaseTexture);
-    vase.RenderAt(0, -0.9f, -2.6f, 1, 1, 1, state.turnDegrees, tiltDegrees, 0);
+    vase.RenderAt(0, -0.9f, cameraZ->valueAt(row), 1, 1, 1, state.turnDegrees, cameraTilt->valueAt(row), 0);
     glDisable(GL_LIGHTING);
 }
 
@@ -109,24 +126,17 @@ void drawTitle(float opacity)
     glMatrixMode(GL_MODELVIEW);
 }
 
-float titleOpacity(float seconds)
-{
-    if (seconds < titleIn) return seconds / titleIn;
-    if (seconds < titleHold) return 1;
-    if (seconds < titleOut) return (titleOut - seconds) / (titleOut - titleHold);
-    return 0;
-}
-
 // The framework has advanced the clock to this frame; past the length it ends the production.
 void runFrame(std::int64_t, FrameWork work)
 {
     state.turnDegrees += state.clock.frameSeconds * turnDegreesPerSecond;
     if (work == FrameWork::AdvanceOnly) return;
 
+    const double row = sync::rowAt(state.clock.seconds);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glLoadIdentity();
-    drawVase();
-    if (const float opacity = titleOpacity(state.clock.seconds); opacity > 0) drawTitle(opacity);
+    drawVase(row);
+    if (const float opacity = titleOpacity->valueAt(row); opacity > 0) drawTitle(opacity);
 }
 
 void describeState(char* line, std::size_t size)
@@ -153,6 +163,7 @@ const Production turntable = {
     .soundtrackPath = soundtrackPath,
     .soundStream = &soundStream,
     .soundWanted = &soundWanted,
+    .clockFollowsMusic = true,
     .windowClass = "turntable",
     .describeState = describeState,
     .setupPicture = "data/setup.bmp",

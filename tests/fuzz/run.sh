@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds one fuzz target with clang and the sanitizers and runs it, then merges what it found
 # into the committed seed corpus (only inputs that add coverage are kept).
-#   tests/fuzz/run.sh TARGET SECONDS       TARGET: bmp, tga, jpeg, png or obj
+#   tests/fuzz/run.sh TARGET SECONDS       TARGET: bmp, tga, jpeg, png, obj or sync
 # Build folder: $FUZZ_BUILD_DIR, default build-fuzz/. The grown corpus stays in
 # <build>/fuzz-corpus/TARGET between runs; crashes land in <build>/fuzz-artifacts/TARGET/.
 set -euo pipefail

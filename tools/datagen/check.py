@@ -33,6 +33,7 @@ import landscape  # noqa: E402
 import lantern  # noqa: E402
 import titles  # noqa: E402
 import turntable  # noqa: E402
+import turntableSync  # noqa: E402
 from common import REPO_ROOT, gaussianBlur  # noqa: E402
 from music import HIT_BAR, at  # noqa: E402
 
@@ -292,6 +293,11 @@ def checkExample():
         report("%s: %s" % (name, ", ".join("%s %s" % (k, " ".join(v)) for k, v in material.items())))
     checkPng(EXAMPLE + "vase.png", 2, (turntable.TEXTURE_SIZE, turntable.TEXTURE_SIZE))
     checkCard(EXAMPLE + "title.png", (titles.WIDTH, titles.HEIGHT))
+    for name, keys in turntableSync.TRACKS.items():
+        relative = EXAMPLE + "sync/" + turntableSync.trackFileName(name)
+        begin(relative)
+        with open(relative, "rb") as file:
+            check(file.read() == turntableSync.trackBytes(keys), "the keys of %s as the generator writes them" % name)
     checkExampleSoundtrack(EXAMPLE + "soundtrack.mp3", turntable.SOUNDTRACK_SECONDS, 400_000)
 
 

@@ -15,6 +15,7 @@ a painted vase that turns on a turntable, its title card and a 10 s soundtrack.
   bands across the dialog's frame.
 - soundtrack.mp3: five bars at 120 beats a minute, a pad, a plucked arpeggio
   and soft drums, ending on a chord that dies away by 10 s.
+- sync/*.track: the camera, the title's fade and the cut (turntableSync.py).
 """
 
 import numpy as np
@@ -23,6 +24,7 @@ import mastering
 import titles
 from PIL import Image
 
+import turntableSync
 from common import outPath, rng, saveRgbPng, smoothstep, toBytes
 from synth import (RATE, adsr, convolve, hat, kick, midiHz, movingFilter, pan, pingPongDelay, reverbImpulse, saw,
                    seconds, sine, square, supersaw)
@@ -219,4 +221,4 @@ def makeTurntable():
     titles.wordCard(paths[3], TITLE, TITLE_GLOW, card=titles.CardGeometry(widening=1.0))
     loudness, peak = soundtrack(paths[4])
     print("example  MP3 at %.2f LUFS integrated, true peak %.2f dBTP" % (loudness, peak))
-    return paths
+    return paths + turntableSync.makeSyncTracks()

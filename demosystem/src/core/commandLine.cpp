@@ -24,7 +24,7 @@ namespace {
 const char demoSystemVersion[] = "the Brisane demosystem " DEMOSYSTEM_VERSION;
 const char usageOptions[] =
     "[--windowed | --fullscreen] [--size WxH] [--colour-bits 16|32] [--depth-bits 16|24|32] [--setup] "
-    "[--scale N|auto] [--no-sound] [--dev] [--help] [--version]";
+    "[--scale N|auto] [--no-sound] [--dev [--sync HOST:PORT]] [--help] [--version]";
 
 // The options the demo system's help box lists, as the long options they mean.
 struct OldSpelling {
@@ -119,6 +119,31 @@ std::string readScale(const std::string& text, double& scale)
     return {};
 }
 
+// A host name or an IPv4 address, or an IPv6 one in brackets, then a port from 1 to 65535.
+std::string readEditorAddress(const std::string& text, std::string& host, std::uint16_t& port)
+{
+    const std::string problem = "--sync takes HOST:PORT, such as 127.0.0.1:1338 (got '" + text + "')";
+    const std::size_t colon = text.rfind(':');
+    if (colon == std::string::npos || colon == 0) return problem;
+    std::string name = text.substr(0, colon);
+    if (name.front() == '[' && name.back() == ']' && name.size() > 2) {
+        name = name.substr(1, name.size() - 2);
+        if (name.find_first_not_of("0123456789abcdefABCDEF:.") != std::string::npos) return problem;
+    } else if (name.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.-") !=
+                   std::string::npos ||
+               name.size() > 253) {
+        return problem;
+    }
+    const std::string digits = text.substr(colon + 1);
+    if (digits.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos)
+        return problem;
+    const unsigned long number = std::stoul(digits);
+    if (number < 1 || number > 65535) return problem;
+    host = name;
+    port = std::uint16_t(number);
+    return {};
+}
+
 }  // namespace
 
 SizeReading readSideBySide(const std::string& text, std::uint32_t& width, std::uint32_t& height)
@@ -171,6 +196,11 @@ ParsedCommandLine parseCommandLine(const Production& production, int argc, const
     app.add_flag("--dev", options.developerMode,
                  "developer mode: pause, step, seek and loop, an overlay, pictures reloaded when they change");
 
+    std::string editor;
+    auto* synced =
+        app.add_option("--sync", editor, "with --dev: the sync editor to link to (default 127.0.0.1:1338)")
+            ->type_name("HOST:PORT");
+
     std::vector<std::string> arguments = withLongSpellings(argc, argv);
     std::reverse(arguments.begin(), arguments.end());  // CLI11 takes them last first
     try {
@@ -210,6 +240,11 @@ ParsedCommandLine parseCommandLine(const Production& production, int argc, const
     }
     if (scaled->count() > 0)
         if (std::string problem = readScale(scale, options.renderScale); !problem.empty()) return fail(problem);
+    if (synced->count() > 0) {
+        if (!options.developerMode) return fail("--sync links the developer mode to an editor: add --dev");
+        if (std::string problem = readEditorAddress(editor, options.syncHost, options.syncPort); !problem.empty())
+            return fail(problem);
+    }
     options.sound = !silent;
     return parsed;
 }

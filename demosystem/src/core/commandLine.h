@@ -26,6 +26,9 @@ struct CommandLine {
     double renderScale = 1;  // or platform::fitRenderScale: the largest the screen shows
     bool sound = true;
     bool developerMode = false;  // --dev: the transport, its overlay and picture reload
+    // --sync HOST:PORT: the sync editor the developer mode links to; empty for its default.
+    std::string syncHost;
+    std::uint16_t syncPort = 0;
 };
 
 constexpr double maxRenderScale = 4;

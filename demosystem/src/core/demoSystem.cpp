@@ -13,6 +13,7 @@
 #include "demosystem/core/setupDialog.h"
 #include "demosystem/platform/dialog.h"
 #include "demosystem/platform/messageBox.h"
+#include "platform/startUpSignals.h"
 
 namespace demosystem {
 
@@ -150,7 +151,9 @@ int DemoSystem::run()
     setupInitialState();
 
     frameTimer.readFrequency();
+    platform::endAtOnceOnQuitSignals(0);  // a start-up reads no quit message
     startUpCallback(appTitle);
+    platform::quitSignalsToMessages();
 
     while (keepRunning) {
         if (platform::peekMessage(lastMessage)) {

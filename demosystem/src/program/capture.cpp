@@ -32,6 +32,7 @@
 #include "demosystem/core/demoSystem.h"
 #include "demosystem/log/log.h"
 #include "demosystem/platform/events.h"
+#include "platform/startUpSignals.h"
 #include "demosystem/platform/window.h"
 #include "program/captureOptions.h"
 #include "program/captureOutput.h"
@@ -122,7 +123,14 @@ void frameFinished(unsigned width, unsigned height)
 
 void captureStartUp(char* title)
 {
+    // A start-up may wait for the counter (a timed title, a least loading time), which the driven
+    // counter would never let it see pass: it runs on the real one, and the production's clock
+    // is put at the driven 0 after it.
+    platform::seam::useRealCounter();
+    platform::endAtOnceOnQuitSignals(2);  // ended before writing what it was asked for
     runStartUp(*capture->production, title);
+    capture->clock.moveTo(0);
+    setProductionClock(*capture->production, capture->clock.ticksOf(0), double(capture->clock.ticksPerSecond()));
     // The production clock started at 0; the first frame after it is 1.
     const long first = capture->stretch.first;
     if (first > 1)

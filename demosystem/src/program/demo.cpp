@@ -11,6 +11,7 @@
 #include "demosystem/platform/window.h"
 #include "demosystem/program/program.h"
 #include "demosystem/transport/developerMode.h"
+#include "demosystem/transport/musicClock.h"
 
 namespace demosystem {
 
@@ -30,12 +31,14 @@ void warnWithoutData(const Production& production)
 // The tests' seam: the settings the options give, printed instead of opening the window.
 void printSettings(const DemoSystem& system, const CommandLine& options, const char* program)
 {
-    char scale[32] = "auto";
+    char scale[32] = "auto", editor[300] = "";
     if (options.renderScale != platform::fitRenderScale) std::snprintf(scale, sizeof scale, "%g", options.renderScale);
-    logUntagged(LogStream::Out, program, "%ux%u colour %u depth %u fullscreen %d setup %d scale %s sound %d dev %d",
+    if (!options.syncHost.empty())
+        std::snprintf(editor, sizeof editor, " sync %s:%u", options.syncHost.c_str(), unsigned(options.syncPort));
+    logUntagged(LogStream::Out, program, "%ux%u colour %u depth %u fullscreen %d setup %d scale %s sound %d dev %d%s",
                 displaySettings.width, displaySettings.height, displaySettings.colourBits, displaySettings.depthBits,
                 displaySettings.fullscreen, system.showSetupDialog, scale, options.sound ? 1 : 0,
-                options.developerMode ? 1 : 0);
+                options.developerMode ? 1 : 0, editor);
 }
 
 }  // namespace
@@ -59,7 +62,13 @@ int runDemo(const Production& production, int argc, char** argv, bool showSetupD
         printSettings(system, options, production.programName);
         return 0;
     }
-    if (options.developerMode) enableDeveloperMode(system, production);
+    if (options.developerMode) {
+        EditorAddress editor;
+        if (!options.syncHost.empty()) editor = {options.syncHost, options.syncPort};
+        enableDeveloperMode(system, production, editor);
+    } else if (production.clockFollowsMusic) {
+        enableMusicClock(system, production);
+    }
     return runGuarded(system);
 }
 

@@ -4,12 +4,19 @@
 // transport shows the frame that the real time since the last anchor (a start, a seek, a resume)
 // calls for, advancing over the frames in between without drawing them. A slow renderer thus
 // skips frames but never changes one, and every frame shown is the frame demo-capture writes.
+//
+// When the production reads sync tracks, the mode links them to a sync editor: the editor's keys
+// show in the next frame, its row seeks the transport and its pause pauses it, and every frame
+// shown tells the editor its row, so the editor's cursor follows the transport.
 
 #include "demosystem/transport/developerMode.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <thread>
 
@@ -20,6 +27,8 @@
 #include "demosystem/platform/events.h"
 #include "demosystem/platform/sound.h"
 #include "demosystem/platform/window.h"
+#include "demosystem/sync/editorLink.h"
+#include "demosystem/sync/tracks.h"
 #include "demosystem/transport/pictureReload.h"
 #include "demosystem/transport/transport.h"
 #include "transport/devOverlay.h"
@@ -53,6 +62,9 @@ struct DeveloperMode {
     int framesCounted = 0;
     std::int64_t rateTicks = 0;
     double framesPerSecond = 0;
+    // The sync editor, when the production has tracks.
+    EditorAddress editor;
+    std::unique_ptr<sync::EditorLink> link;
     char shaderProblem[64] = "";  // the overlay's line while a shader program fails
 };
 
@@ -93,10 +105,29 @@ void countFrame()
     dev.rateTicks = now;
 }
 
+// The first frame in a row, and the row a frame falls in: the frame sought for the editor's row
+// falls in that very row, so the link has nothing to tell back. The margin absorbs the rounding
+// of the products where a row begins on a frame.
+constexpr double rowMargin = 1e-6;
+
+long frameOfRow(std::uint32_t row)
+{
+    const double rowsPerSecond = sync::productionTracks().tempo.rowsPerSecond();
+    return long(std::ceil(row * double(Transport::framesPerSecond) / rowsPerSecond - rowMargin));
+}
+
+std::uint32_t rowOfFrame(long frame)
+{
+    const double rowsPerSecond = sync::productionTracks().tempo.rowsPerSecond();
+    const double row = std::floor(frame * rowsPerSecond / Transport::framesPerSecond + rowMargin);
+    return std::uint32_t(std::clamp(row, 0.0, double(sync::maxRow)));
+}
+
 void show(long frame)
 {
     dev.transport.show(frame);
     countFrame();
+    if (dev.link) dev.link->sendRow(rowOfFrame(dev.transport.frame()));
 }
 
 // Every move of the transport says on the console where it went.
@@ -121,6 +152,20 @@ void setPaused(bool paused)
 
 bool loopSet() { return dev.loopStart && dev.loopEnd && *dev.loopStart < *dev.loopEnd; }
 
+// What the editor asked for since the last frame. Its keys are in the tracks already; a paused
+// transport draws its frame again to show them.
+void followEditor()
+{
+    sync::EditorRequests requests;
+    dev.link->poll(requests);
+    if (requests.row) jumpTo(frameOfRow(*requests.row));
+    if (requests.paused && *requests.paused != dev.paused) setPaused(*requests.paused);
+    if (requests.save && sync::productionTracks().saveAll())
+        logLine("sync", "saved %zu tracks into %s/", sync::productionTracks().size(),
+                            sync::productionTracks().folder().c_str());
+    if (requests.keysChanged && dev.paused && !requests.row) show(dev.transport.frame());
+}
+
 void developerStartUp(char* title)
 {
     const std::int64_t before = realTicks();
@@ -133,15 +178,23 @@ void developerStartUp(char* title)
     platform::SoundStream* stream = soundStream();
     const double musicPosition = stream ? platform::soundStreamPosition(stream) : -1;
     dev.musicLeadSeconds = musicPosition >= 0 ? musicPosition : double(realTicks() - before) / dev.ticksPerSecond;
+    // Where the music is the clock, the transport's time is the music's.
+    if (dev.production->clockFollowsMusic) dev.musicLeadSeconds = 0;
     if (stream) logLine("dev", "the music leads the picture by %.3f s", dev.musicLeadSeconds);
     dev.transport.begin(*dev.production);
+    if (dev.production->clockFollowsMusic) followWithMusic();
     dev.pictures.start(*dev.production);
     reanchor();
     dev.rateTicks = dev.anchorTicks;
+    // A production asks for its tracks in its start-up.
+    if (sync::productionTracks().size() > 0)
+        dev.link = std::make_unique<sync::EditorLink>(sync::productionTracks(),
+                                                                  dev.editor.host, dev.editor.port);
 }
 
 void developerFrame(char*)
 {
+    if (dev.link) followEditor();
     // A paused frame is drawn again to show a changed picture or shader; a playing one shows it next.
     int reloaded = dev.pictures.reloadChanged();
     if (const auto reloadShaders = dev.production->openGL.reloadShaders)
@@ -226,9 +279,10 @@ void drawOverlay(int windowWidth, int windowHeight)
 
 }  // namespace
 
-void enableDeveloperMode(DemoSystem& system, const Production& production)
+void enableDeveloperMode(DemoSystem& system, const Production& production, const EditorAddress& editor)
 {
     dev.production = &production;
+    dev.editor = editor;
     dev.startUp = system.startUpCallback;
     system.startUpCallback = developerStartUp;
     system.frameCallback = developerFrame;

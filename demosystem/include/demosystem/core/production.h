@@ -109,6 +109,11 @@ struct Production {
     const char* soundtrackPath = nullptr;
     platform::SoundStream* const* soundStream = nullptr;
     bool* soundWanted = nullptr;
+    // Optional. The music is the clock: once the start-up ends, the production's time is where
+    // its soundtrack is and follows it, nudged a little each frame (demosystem/transport/
+    // musicClock.h); the developer mode plays the music at the transport's time. Without a
+    // stream playing (no sound, --no-sound, capture) the counter alone, as without it.
+    bool clockFollowsMusic = false;
 
     // Optional. The window's class, which the production's desktop entry names, and its icon as
     // PNG bytes.

@@ -8,14 +8,26 @@
 //   P pause / resume          . one frame on (1/60 s) while paused
 //   Left / Right  1 s back / on (with Shift 5 s)          Home  back to 0 s
 //   [ / ]  loop from / to the frame on show                \  no loop
+//
+// A production that reads sync tracks (demosystem/sync/tracks.h) has them linked to the sync
+// editor at `editor` (demosystem/sync/editorLink.h): its keys, its row and its pause reach the
+// transport, and the transport's row reaches the editor.
+
+#include <cstdint>
+#include <string>
 
 namespace demosystem {
 
 class DemoSystem;
 struct Production;
 
+struct EditorAddress {
+    std::string host = "127.0.0.1";
+    std::uint16_t port = 1338;
+};
+
 // Wraps the demo system's two callbacks, which run `production`, and takes its transport keys;
 // call before `run`.
-void enableDeveloperMode(DemoSystem& system, const Production& production);
+void enableDeveloperMode(DemoSystem& system, const Production& production, const EditorAddress& editor = {});
 
 }  // namespace demosystem
