@@ -68,6 +68,10 @@ rm -rf "$build/doxygen"  # pages of headers since gone would stay
 # docs/reference.md too), as later settings of a Doxyfile replace earlier ones.
 (cd "$root" && { cat docs/Doxyfile; echo "OUTPUT_DIRECTORY = $build/doxygen"
   echo "STRIP_FROM_PATH = demosystem/include ."; } | doxygen -)
+# The GL loader's header lies in a folder of its own, demosystem/glad/, which the CMake package
+# and the pkg-config file add to the include path: <glad/gl.h> finds it there and no other glad.
+mkdir -p "$dev/usr/share/lintian/overrides"
+echo "repeated-path-segment glad [usr/include/demosystem/glad/glad/]" >"$dev/usr/share/lintian/overrides/libdemosystem-dev"
 reference=/usr/share/doc/libdemosystem-dev/reference
 mkdir -p "$dev$reference" "$dev/usr/share/doc-base"
 cp -r "$build/doxygen/html/." "$dev$reference/"
@@ -90,9 +94,10 @@ mkdir -p "$game$lib" "$game/usr/games" "$stage/$name-data$share" "$game/usr/shar
   "$game/usr/share/man/man6"
 install -m 755 "$programs/$demo" "$programs/$capture" "$game$lib/"
 strip_program "$game$lib/$demo" "$game$lib/$capture"
-# The setup dialog's module is demosystem-dialog's, found through the programs' library path
-# (which names no build folder, whatever the programs were linked with).
-patchelf --set-rpath "$dialog" "$game$lib/$demo" "$game$lib/$capture"
+# The setup dialog's module is demosystem-dialog's, found through the programs' library path:
+# relative to them, as Debian's policy allows (and naming no build folder, whatever the programs
+# were linked with).
+patchelf --set-rpath "\$ORIGIN/$(realpath -m --relative-to="$lib" "$dialog")" "$game$lib/$demo" "$game$lib/$capture"
 cp -r "$data" "$stage/$name-data$share/data"
 # The programs read data/ beside themselves when the current folder has none.
 ln -s "../../../share/games/$name/data" "$game$lib/data"
@@ -103,6 +108,9 @@ for size in 32 48 256; do
 done
 sed -e "s|@NAME@|$name|g" -e "s|@TITLE@|$title|g" -e "s|@SUMMARY@|$summary|g" "$here/game.desktop.in" \
   >"$game/usr/share/applications/$name.desktop"
+# lintian reads "withe" in the framework's messages, which the compiler stores in overlapping pieces.
+mkdir -p "$game/usr/share/lintian/overrides"
+echo "spelling-error-in-binary withe with *" >"$game/usr/share/lintian/overrides/$name"
 for page in "$name.6" "$name-capture.6"; do
   gzip -9n <"$production/release/$page" >"$game/usr/share/man/man6/$page.gz"
 done

@@ -14,8 +14,8 @@
 #    and libEGL (the user's driver; not GLVND's libOpenGL, which Ubuntu does not install), the
 #    X11 client library, the Wayland client library, ALSA and PulseAudio (the last three opened
 #    at run time, by SDL and by the programs, only when there: a copy of our own would shadow
-#    the system's newer one, which its toolkits need), GTK 3 for the setup dialog, and zlib (in
-#    every system's base).
+#    the system's newer one, which its toolkits need), GTK 3 and its Pango for the setup
+#    dialog, and zlib (in every system's base).
 # libstdc++ and libgcc are linked into the programs (GLU, written in C++, takes the system's).
 # Each program and library needs glibc 2.31 at most, as built here. Any other library a program
 # needs stops the build. The same sources give the same archive: the build folder is named "."
@@ -25,7 +25,8 @@ jobs=$(( $(nproc) < 8 ? $(nproc) : 8 ))  # a shared machine
 bundled="libSDL2-2.0.so.0 libSDL2_mixer-2.0.so.0 libjpeg.so.62 libGLU.so.1 libpng16.so.16"
 system="libc.so.6 libm.so.6 libdl.so.2 libpthread.so.0 librt.so.1 ld-linux-x86-64.so.2
   libGL.so.1 libEGL.so.1 libX11.so.6
-  libgtk-3.so.0 libgdk-3.so.0 libgdk_pixbuf-2.0.so.0 libgobject-2.0.so.0 libglib-2.0.so.0 libgio-2.0.so.0 libz.so.1
+  libgtk-3.so.0 libgdk-3.so.0 libpango-1.0.so.0 libgdk_pixbuf-2.0.so.0 libgobject-2.0.so.0 libglib-2.0.so.0
+  libgio-2.0.so.0 libz.so.1
   libstdc++.so.6 libgcc_s.so.1"
 . /src/packaging/production.sh
 read_production "$1"

@@ -4,8 +4,8 @@
 # as Debian's own SDL2_mixer does) from Debian's own source packages, into a prefix kept in the
 # cache and reused until a source version (or this script, or the toolchain file) changes; zlib
 # comes built from Debian's libz-mingw-w64-dev.
-# The sources come through apt with a source list of our own kept in the cache, so apt checks their
-# signatures with the machine's keyring and the machine's apt configuration is left as it is.
+# The sources come through apt with a source list of our own kept in the cache
+# (packaging/debianSources.sh), so the machine's apt configuration is left as it is.
 # Installs first what the Windows build is made with (the libraries here, the program in release.sh).
 # Prints the prefix on its last line.
 #   packaging/windows/dependencies.sh
@@ -22,63 +22,10 @@ jobs=$(nproc)
 install_missing cmake make mingw-w64 g++-mingw-w64-x86-64-posix nasm dpkg-dev libz-mingw-w64-dev \
   libcli11-dev libstb-dev zip
 
-# apt's state below is shared by every run: one at a time uses it, never for a build's length.
+# apt's own state and the sources' versions (packaging/debianSources.sh).
 mkdir -p "$cache"
-exec {apt_lock}>"$cache/windows-apt.lock"
-flock "$apt_lock"
-
-# apt, pointed at a state of its own: deb-src lines for the Debian archive and suites the machine
-# already uses. The security archive is left out: its pool is not on every mirror, and the point
-# releases of the main archive carry its fixes.
-apt=$cache/windows-apt
-mkdir -p "$apt/lists/partial" "$apt/cache/archives/partial"
-list=$apt/sources.list
-{
-  for file in /etc/apt/sources.list.d/*.sources; do
-    # One deb-src line per Debian stanza (deb822), with the stanza's own keyring.
-    awk '
-      function flush() {
-        if (types ~ /deb/ && uris ~ /debian/ && uris !~ /security/) {
-          n = split(uris, u, " "); m = split(suites, s, " ")
-          for (i = 1; i <= n; i++) for (j = 1; j <= m; j++)
-            printf "deb-src %s%s %s %s\n", (key ? "[signed-by=" key "] " : ""), u[i], s[j], components
-        }
-        types = uris = suites = components = key = ""
-      }
-      /^[ \t]*$/ { flush(); next }
-      /^Types:/ { sub(/^Types:[ \t]*/, ""); types = $0 }
-      /^URIs:/ { sub(/^URIs:[ \t]*/, ""); uris = $0 }
-      /^Suites:/ { sub(/^Suites:[ \t]*/, ""); suites = $0 }
-      /^Components:/ { sub(/^Components:[ \t]*/, ""); components = $0 }
-      /^Signed-By:/ { sub(/^Signed-By:[ \t]*/, ""); key = $0 }
-      END { flush() }' "$file"
-  done
-  if [ -f /etc/apt/sources.list ]; then
-    sed -n '/security/d; s/^deb \(.*debian.*\)/deb-src \1/p' /etc/apt/sources.list
-  fi
-} | sort -u >"$list.new"
-if [ ! -s "$list.new" ]; then
-  echo "No Debian archive found in /etc/apt/sources.list.d/ or /etc/apt/sources.list" >&2
-  exit 1
-fi
-mv "$list.new" "$list"
-aptOptions=(-o "Dir::Etc::SourceList=$list" -o Dir::Etc::SourceParts=/dev/null
-  -o "Dir::State::Lists=$apt/lists" -o "Dir::Cache=$apt/cache")
-
-# The lists are refreshed at most once a day; the versions they name make the prefix's key.
-if [ -z "$(find "$apt/lists" -maxdepth 1 -name '*Sources*' -mtime -1 2>/dev/null)" ]; then
-  apt-get "${aptOptions[@]}" update -qq
-fi
-versions=$(for source in "${sources[@]}"; do
-  # The version is the one in the name of the package's .dsc file.
-  echo "$source=$(apt-get "${aptOptions[@]}" source --print-uris "$source" 2>/dev/null |
-    sed -n "s/^'[^']*' ${source}_\([^ ]*\)\.dsc .*/\1/p")"
-done)
-if grep -q '=$' <<<"$versions"; then
-  echo "Source packages not found through $list:" >&2
-  echo "$versions" >&2
-  exit 1
-fi
+. "$root/packaging/debianSources.sh"
+debian_sources "$cache/windows-apt"
 key=$( (echo "$versions"; dpkg-query -W -f='${Version}\n' libz-mingw-w64-dev gcc-mingw-w64-x86-64-posix
   cat "$0" "$toolchain") | sha256sum | cut -c1-16)
 prefix=$cache/windows-deps-$key

@@ -68,15 +68,26 @@ void LatePictures::upload(std::size_t count)
 
 std::size_t LatePictures::decode(std::size_t count)
 {
+    const auto read = [this](const PictureFile& picture, DecodedImage& image) {
+        DecodeOptions options = decodeOptions;
+        options.slot = picture.slot;
+        return decodeForTexture(*picture.texture, chosenPicturePath(picture, scale), options, image);
+    };
+#ifdef __EMSCRIPTEN__
+    // A web page has one thread (a second would need the host to isolate the page): one picture
+    // more at each call, and at once those that are needed now.
+    for (const std::size_t wanted = std::max(count, decodedCount + 1); decodedCount < std::min(wanted, decoded.size());
+         ++decodedCount) {
+        Decoded& entry = decoded[decodedCount];
+        entry.stop = read(*entry.picture, entry.image);
+    }
+    return decodedCount;
+#else
     if (!decoder.joinable() && uploadedCount < decoded.size())
-        decoder = std::thread([this] {
+        decoder = std::thread([this, read] {
             for (Decoded& entry : decoded) {
-                const PictureFile& picture = *entry.picture;
                 DecodedImage image;
-                DecodeOptions options = decodeOptions;
-                options.slot = picture.slot;
-                const ReadStop stop =
-                    decodeForTexture(*picture.texture, chosenPicturePath(picture, scale), options, image);
+                const ReadStop stop = read(*entry.picture, image);
                 const std::lock_guard<std::mutex> lock(mutex);
                 entry.image = std::move(image);
                 entry.stop = stop;
@@ -88,6 +99,7 @@ std::size_t LatePictures::decode(std::size_t count)
     std::unique_lock<std::mutex> lock(mutex);
     decodedMore.wait(lock, [&] { return decodedCount >= std::min(count, decoded.size()); });
     return decodedCount;
+#endif
 }
 
 void LatePictures::replaced(GLuint texture)

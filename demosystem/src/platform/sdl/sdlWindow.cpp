@@ -113,6 +113,12 @@ void showCursor(bool visible)
 Window* createWindow(const char* title, unsigned width, unsigned height, bool fullscreen)
 {
     if (takeFailure(seam::Step::CreateWindow)) return nullptr;
+#ifdef __EMSCRIPTEN__
+    // The browser has no compatibility context: OpenGL 1.1 is emscripten's emulation over WebGL 2,
+    // which SDL makes as an ES 3 context (frame buffers, blits, textures of any size).
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+#else
     const ContextAttributes& wanted = backend().requestedContext;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
                         wanted.core ? SDL_GL_CONTEXT_PROFILE_CORE : SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
@@ -121,6 +127,7 @@ Window* createWindow(const char* title, unsigned width, unsigned height, bool fu
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, wanted.minorVersion);
     }
     if (wanted.debug) SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_DEBUG_FLAG);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);  // used only when frames go straight to the window
     // Windowed, the viewer (or a tiling window manager) may resize it: the picture follows.
@@ -221,6 +228,11 @@ void swapBuffers(DrawSurface* surface)
     if (const auto& hook = hooks().frameHook) hook(surface->width, surface->height);
     presentFrame(context, window);
     SDL_GL_SwapWindow(surface->window->sdlWindow);
+#ifdef __EMSCRIPTEN__
+    // The page shows a frame when the browser gets its turn: the main loop stops here (ASYNCIFY)
+    // until the browser asks for the next frame, and carries on as on the desktop.
+    web::waitForAnimationFrame();
+#endif
 }
 
 void requestContext(const ContextAttributes& attributes) { backend().requestedContext = attributes; }

@@ -36,4 +36,11 @@ const GLContext* liveContextOrNull();
 void nameWindowClass();
 void showProgramIcon(SDL_Window* window);
 
+#ifdef __EMSCRIPTEN__
+namespace web {
+// Gives the browser its turn and returns when it asks for the next frame (web/webDesktop.cpp).
+void waitForAnimationFrame();
+}  // namespace web
+#endif
+
 }  // namespace demosystem::platform

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# The web page against the Linux build, both on a CPU renderer (the page on chromium's
+# SwiftShader, the program on Mesa's llvmpipe under Xvfb), at 640 × 480, in turns, RUNS times:
+# the frame rate, the median of the rate the title shows from 3 s to 27 s (the demo system writes
+# the last frame's rate there); for the page also the time from the click to its first frame;
+# and the page's size, gzip-compressed as a web server sends it. The page is the archive of
+# `scripts/release web`, unpacked by its test's first step (tests/web/release.sh).
+#   bench/web.sh [RUNS]      (default 3)
+source "$(dirname "$0")/common.sh"
+bench_need xdotool node
+bench_setup 1920x1080 demo
+runs=${1:-3}
+DEMO_BUILD_DIR=$build bash "$root/tests/web/release.sh" >/dev/null
+site=$build/web/kelvador-web
+modules=$(cat "$build/web/node_modules.path")
+
+echo "== the page's files, gzip -9 (KELVADOR: index.html, page.js, kelvador.js, .wasm, .data)"
+total=0
+for file in index.html page.js kelvador.js kelvador.wasm kelvador.data; do
+  size=$(gzip -9 -c "$site/$file" | wc -c)
+  total=$((total + size))
+  printf '%-14s %9d bytes  %9d compressed\n' "$file" "$(stat -c %s "$site/$file")" "$size"
+done
+printf '%-14s %9s        %9d compressed\n' total "" "$total"
+
+# linux: the program windowed; prints the median frame rate.
+linux() {
+  local pid window rates
+  "$build/demo" --windowed >/dev/null 2>&1 &
+  pid=$!
+  until window=$(xdotool search --onlyvisible --name '^\(demo\) -- ' 2>/dev/null | head -n 1) && [ -n "$window" ]; do
+    sleep 0.02
+  done
+  sleep 3
+  rates=$(for _ in $(seq 120); do
+    xdotool getwindowname "$window" 2>/dev/null | sed -n 's/.*\[fps: *\([0-9.]*\)\]$/\1/p'
+    sleep 0.2
+  done | sort -n | awk '{ r[NR] = $1 } END { print r[int((NR + 1) / 2)] }')
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  printf 'linux    frame rate %6.1f fps (median)\n' "$rates"
+}
+
+echo "== 640 x 480: Linux windowed on Xvfb with llvmpipe; the page in headless chromium with SwiftShader, $runs rounds"
+for _ in $(seq "$runs"); do
+  linux
+  NODE_MODULES=$modules node "$root/bench/webPage.mjs" "$site" 1
+done
