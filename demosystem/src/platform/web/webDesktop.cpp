@@ -25,7 +25,9 @@ bool desktop::shownSize(SDL_Window*, int&, int&) { return false; }
 void desktop::leaveScreenAtOnce(SDL_Window*) {}
 
 // Resumed by ASYNCIFY when the promise settles, with the frame on show.
-EM_ASYNC_JS(void, waitForAnimationFrameInJs, (), { await new Promise(resolve = > requestAnimationFrame(resolve)); });
+// clang-format off
+EM_ASYNC_JS(void, waitForAnimationFrameInJs, (), { await new Promise(resolve => requestAnimationFrame(resolve)); });
+// clang-format on
 
 void web::waitForAnimationFrame() { waitForAnimationFrameInJs(); }
 
