@@ -24,15 +24,16 @@ namespace demosystem::platform {
 namespace {
 
 // Whether GL_TEXTURE_2D is enabled on the active texture unit, as the emulation has it.
-EM_JS(int, emulatedTexture2D, (),
-      { return GLImmediate.TexEnvJIT.getTexUnitType(GLImmediate.TexEnvJIT.getActiveTexture()) == 0xDE1 ? 1 : 0; });
+EM_JS(int, emulatedTexture2D, (), {
+    return GLImmediate.TexEnvJIT.getTexUnitType(GLImmediate.TexEnvJIT.getActiveTexture()) == 0xDE1 ? 1 : 0;
+});
 
 // The capabilities the enable group saves that glIsEnabled answers for (the emulation's own
 // among them: lighting, the lights, fog, alpha test).
-constexpr GLenum enableCapabilities[] = {GL_BLEND,  GL_DEPTH_TEST, GL_CULL_FACE,    GL_LIGHTING,
-                                         GL_FOG,    GL_ALPHA_TEST, GL_SCISSOR_TEST, GL_LIGHT0,
-                                         GL_LIGHT1, GL_LIGHT2,     GL_LIGHT3,       GL_LIGHT4,
-                                         GL_LIGHT5, GL_LIGHT6,     GL_LIGHT7,       GL_POLYGON_OFFSET_FILL};
+constexpr GLenum enableCapabilities[] = {
+    GL_BLEND,  GL_DEPTH_TEST, GL_CULL_FACE, GL_LIGHTING, GL_FOG,    GL_ALPHA_TEST, GL_SCISSOR_TEST,
+    GL_LIGHT0, GL_LIGHT1,     GL_LIGHT2,    GL_LIGHT3,   GL_LIGHT4, GL_LIGHT5,     GL_LIGHT6,
+    GL_LIGHT7, GL_POLYGON_OFFSET_FILL};
 constexpr unsigned capabilityCount = sizeof enableCapabilities / sizeof enableCapabilities[0];
 
 struct Attributes {
@@ -253,8 +254,7 @@ void webReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum forma
     std::vector<GLubyte> rgba(std::size_t(width) * std::size_t(height) * 4);
     glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     const std::size_t rowBytes = std::size_t(width) * 3;
-    const std::size_t stride =
-        (rowBytes + std::size_t(alignment) - 1) / std::size_t(alignment) * std::size_t(alignment);
+    const std::size_t stride = (rowBytes + std::size_t(alignment) - 1) / std::size_t(alignment) * std::size_t(alignment);
     auto* out = static_cast<GLubyte*>(pixels);
     for (GLsizei row = 0; row < height; ++row)
         for (GLsizei column = 0; column < width; ++column)
