@@ -6,16 +6,18 @@
 #include <stdio.h>
 #include <stdlib.h>
 
-typedef int ShowSimpleMessageBox(unsigned flags, const char* title, const char* message, void* window);
+#include <SDL.h>
 
-int SDL_ShowSimpleMessageBox(unsigned flags, const char* title, const char* message, void* window)
+typedef int ShowMessageBox(const SDL_MessageBoxData* box, int* pressed);
+
+int SDL_ShowMessageBox(const SDL_MessageBoxData* box, int* pressed)
 {
     const char* path = getenv("BOX_LOG");
     FILE* log = path ? fopen(path, "a") : NULL;
     if (log) {
-        fprintf(log, "%s\t%s\n", title, message);
+        fprintf(log, "%s\t%s\n", box->title, box->message);
         fclose(log);
     }
-    ShowSimpleMessageBox* real = (ShowSimpleMessageBox*)dlsym(RTLD_NEXT, "SDL_ShowSimpleMessageBox");
-    return real ? real(flags, title, message, window) : -1;
+    ShowMessageBox* real = (ShowMessageBox*)dlsym(RTLD_NEXT, "SDL_ShowMessageBox");
+    return real ? real(box, pressed) : -1;
 }
