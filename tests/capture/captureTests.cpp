@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "demosystem/image/imageLoader.h"
+#include "demosystem/log/log.h"
 #include "tests/support/programRun.h"
 #include "tests/support/tempFolder.h"
 
@@ -85,10 +86,9 @@ struct Picture {
 
 Picture readPicture(const std::string& path)
 {
-    testing::internal::CaptureStdout();  // the loader's console lines
+    const LogRecorder quiet;  // the loader's console lines
     ImageLoader loader;
     const bool read = loader.readImageFile(path.c_str(), 0);
-    testing::internal::GetCapturedStdout();
     Picture picture;
     if (!read || !loader.pixels || loader.bitsPerPixel != 24) return picture;
     picture.width = loader.width;

@@ -13,6 +13,7 @@
 
 #include "demosystem/capture/pictureFiles.h"
 #include "demosystem/image/imageLoader.h"
+#include "demosystem/log/log.h"
 #include "tests/support/tempFolder.h"
 
 using namespace demosystem;
@@ -72,10 +73,9 @@ TEST(PictureFiles, TheDemosReadersTakeThemBackPixelForPixel)
         std::string error;
         ASSERT_TRUE(writeWholeFile(path, c.png ? encodePng(picture) : encodeBmp(picture), error)) << error;
 
-        testing::internal::CaptureStdout();  // the loader's console lines
+        const LogRecorder quiet;  // the loader's console lines
         ImageLoader loader;
         const bool read = loader.readImageFile(path.c_str(), 0);
-        testing::internal::GetCapturedStdout();
         ASSERT_TRUE(read && loader.pixels);
         ASSERT_EQ(loader.width, width);
         ASSERT_EQ(loader.height, height);

@@ -15,6 +15,7 @@
 
 #include "demosystem/core/demoSystem.h"
 #include "demosystem/core/setupDialog.h"
+#include "demosystem/log/log.h"
 #include "demosystem/platform/events.h"
 #include "demosystem/platform/messageBox.h"
 #include "platform/dialogSeam.h"
@@ -238,9 +239,9 @@ TEST_F(SetupDialog, AMissingTemplateIsNotShownAndChangesNothing)
 {
     bool scriptRan = false;
     platform::seam::scriptDialog([&](Dialog*) { scriptRan = true; });
-    testing::internal::CaptureStderr();
+    const LogRecorder recorder;
     EXPECT_FALSE(platform::showModalDialog(999, setupDialogProc));
-    const std::string errors = testing::internal::GetCapturedStderr();
+    const std::string errors = recorder.text(LogStream::Error);
 
     EXPECT_NE(errors.find("cannot show dialog 999"), std::string::npos) << errors;
     EXPECT_FALSE(scriptRan);

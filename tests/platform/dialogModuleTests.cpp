@@ -1,5 +1,6 @@
-// The dialog module: GTK comes into the process only when a dialog is shown, and a module that
-// cannot be opened is reported as a dialog that cannot be shown, with nothing else changed.
+// The dialog module: GTK comes into the process only when a dialog is shown, a module that cannot
+// be opened is reported as a dialog that cannot be shown, with nothing else changed, and the
+// module's console lines reach the program's log.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,8 @@
 #include <iterator>
 #include <string>
 
+#include "demosystem/core/setupDialogIds.h"
+#include "demosystem/log/log.h"
 #include "demosystem/platform/dialog.h"
 #include "demosystem/platform/events.h"
 #include "platform/dialogSeam.h"
@@ -31,9 +34,10 @@ long noDialogExpected(platform::Dialog*, platform::DialogMessage, int)
 TEST(DialogModule, GtkIsLoadedOnlyWhenADialogIsShown)
 {
     EXPECT_FALSE(gtkLoaded()) << "GTK was loaded at start";
-    testing::internal::CaptureStderr();
-    EXPECT_FALSE(platform::showModalDialog(999, noDialogExpected));  // there is no template 999
-    testing::internal::GetCapturedStderr();
+    {
+        const LogRecorder quiet;
+        EXPECT_FALSE(platform::showModalDialog(999, noDialogExpected));  // there is no template 999
+    }
     EXPECT_TRUE(gtkLoaded());
 }
 
@@ -50,9 +54,9 @@ TEST(DialogModule, AModuleThatCannotBeOpenedIsADialogThatCannotBeShown)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         platform::seam::useDialogModule(c.file);
-        testing::internal::CaptureStderr();
+        const LogRecorder recorder;
         EXPECT_FALSE(platform::showModalDialog(101, noDialogExpected));
-        const std::string errors = testing::internal::GetCapturedStderr();
+        const std::string errors = recorder.text(LogStream::Error);
 
         EXPECT_EQ(errors.rfind("(platform) cannot show dialog 101: ", 0), 0u) << errors;
         EXPECT_NE(errors.find(c.reason), std::string::npos) << errors;
@@ -61,6 +65,32 @@ TEST(DialogModule, AModuleThatCannotBeOpenedIsADialogThatCannotBeShown)
         EXPECT_FALSE(platform::peekMessage(message)) << "a quit request was left";
     }
     platform::seam::useDialogModule(nullptr);
+}
+
+long noHandling(platform::Dialog*, platform::DialogMessage, int) { return 0; }
+
+// The module links none of the framework, so its lines go through the table the program hands it:
+// a picture of the program's that is no BMP is said once, on standard output, as it always was.
+TEST(DialogModule, ItsLinesReachTheProgramsLog)
+{
+    const unsigned char notABmp[] = {'n', 'o', 't', ' ', 'a', ' ', 'B', 'M', 'P'};
+    platform::setDialogPicture(notABmp, sizeof notABmp);
+    platform::seam::scriptDialog([](platform::Dialog*) { platform::postQuitMessage(0); });
+    std::string out, errors;
+    {
+        const LogRecorder recorder;
+        EXPECT_TRUE(platform::showModalDialog(SETUP_DIALOG, noHandling));  // its template shows a bitmap
+        out = recorder.text();
+        errors = recorder.text(LogStream::Error);
+    }
+    platform::setDialogPicture(nullptr, 0);
+    platform::Message message;
+    EXPECT_TRUE(platform::peekMessage(message)) << "the script's quit request";
+
+    EXPECT_EQ(out,
+              "(dialog) the program's picture is not a BMP of 16, 24 or 32 bits per pixel: the template's is "
+              "shown\n");
+    EXPECT_EQ(errors, "");
 }
 
 }  // namespace

@@ -80,9 +80,9 @@ protected:
     std::string startUp()
     {
         platform::onMessageBox([](const char*, const char*, platform::MessageIcon) {});
-        testing::internal::CaptureStdout();
+        const LogRecorder recorder;
         productionStartUp(appTitle);
-        return testing::internal::GetCapturedStdout();
+        return recorder.text();
     }
 
     // How many pictures the watcher loads again once it has seen a change, given 5 s to see it.
@@ -156,9 +156,10 @@ TEST_F(LargerPictures, ALateTitleIsInItsTextureWhenItsSceneAsksForIt)
     startUp();
     EXPECT_EQ(shapeOf(titleTextures[1]).width, 0);
 
-    testing::internal::CaptureStdout();
-    needTitlePicture(1);
-    testing::internal::GetCapturedStdout();
+    {
+        const LogRecorder quiet;
+        needTitlePicture(1);
+    }
     const TextureShape shape = shapeOf(titleTextures[1]);
     EXPECT_EQ(shape.width, 16);
     EXPECT_EQ(shape.firstPixel, rgba(largerColour));
@@ -213,12 +214,14 @@ TEST_F(LargerPictures, ALateTitleSavedAgainBeforeItsSceneShowsTheNewFile)
     PictureWatcher watcher;
     ASSERT_TRUE(watcher.start(kelvador));
 
-    testing::internal::CaptureStdout();
-    latePictures.decode(1);
-    folder.write(largerCredits, flatBmp(32, 32, savedAgain));
-    const int reloaded = reloadOnceSeen(watcher);
-    needTitlePicture(1);
-    testing::internal::GetCapturedStdout();
+    int reloaded = 0;
+    {
+        const LogRecorder quiet;
+        latePictures.decode(1);
+        folder.write(largerCredits, flatBmp(32, 32, savedAgain));
+        reloaded = reloadOnceSeen(watcher);
+        needTitlePicture(1);
+    }
     EXPECT_EQ(reloaded, 1);
 
     const TextureShape shape = shapeOf(titleTextures[1]);
@@ -252,9 +255,9 @@ TEST_P(LargerPictureReload, LoadsWhatTheScaleChooses)
     PictureWatcher watcher;
     ASSERT_TRUE(watcher.start(kelvador));
     change.make(folder);
-    testing::internal::CaptureStdout();
+    const LogRecorder recorder;
     const int reloaded = reloadOnceSeen(watcher);
-    const std::string console = testing::internal::GetCapturedStdout();
+    const std::string console = recorder.text();
     EXPECT_EQ(reloaded, 1);
 
     const TextureShape shape = shapeOf(titleTextures[0]);

@@ -70,9 +70,10 @@ TEST_P(PictureReload, ChangesTheTextureOnlyWithAPictureThatReadsWhole)
     folder.write("data/text/for_a.png", flatBmp(4, 4, {1, 2, 3}));
     platform::onMessageBox([](const char*, const char*, platform::MessageIcon) {});
     const ScopedAudioDriver silent("dummy");
-    testing::internal::CaptureStdout();
-    productionStartUp(appTitle);
-    testing::internal::GetCapturedStdout();
+    {
+        const LogRecorder quiet;
+        productionStartUp(appTitle);
+    }
     const std::vector<unsigned char> before = textureImage(titleTextures[0]);
 
     PictureWatcher watcher;
@@ -116,7 +117,7 @@ TEST_F(PictureReloadOfASharedTexture, KeepsThePictureTheStartUpLeavesOnTop)
     folder.write("data/text/flyby_ever.png", flatBmp(4, 4, {20, 10, 200}));
     platform::onMessageBox([](const char*, const char*, platform::MessageIcon) {});
     const ScopedAudioDriver silent("dummy");
-    testing::internal::CaptureStdout();
+    const LogRecorder quiet;
     productionStartUp(appTitle);
     const std::vector<unsigned char> before = textureImage(0);
 
@@ -127,7 +128,6 @@ TEST_F(PictureReloadOfASharedTexture, KeepsThePictureTheStartUpLeavesOnTop)
     for (const auto deadline = std::chrono::steady_clock::now() + patience;
          !reloaded && std::chrono::steady_clock::now() < deadline;)
         if (!(reloaded = watcher.reloadChanged())) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    testing::internal::GetCapturedStdout();
     EXPECT_EQ(reloaded, 2);
     EXPECT_EQ(textureImage(0), before);
 }

@@ -128,7 +128,7 @@ protected:
 
 TEST_F(EveryScene, AFrameWithoutTimeMovesNothingButTheBoltStrip)
 {
-    testing::internal::CaptureStdout();
+    const LogRecorder quiet;
     frame(7);  // everything moves once, so that a value that moved again would show
 
     const std::vector<float> before = {production.spinAngle,     production.wobblePhase,      production.logoAngle,
@@ -136,7 +136,6 @@ TEST_F(EveryScene, AFrameWithoutTimeMovesNothingButTheBoltStrip)
                                        production.elapsedTime,   float(production.titleIndex)};
     const int boltBefore = production.boltIndex;
     frame(0);
-    testing::internal::GetCapturedStdout();
     EXPECT_EQ(production.frameDelta, 0.0f);
     EXPECT_EQ(before, (std::vector<float>{production.spinAngle, production.wobblePhase, production.logoAngle,
                                           production.titleDistance, production.panPhaseS, production.panPhaseT,
@@ -211,7 +210,7 @@ TEST_F(Sequencer, ThePictureStaysInTheBandBetweenTheBlackBars)
 {
     ASSERT_TRUE(ready());
     const ScopedAudioDriver silent("dummy");
-    testing::internal::CaptureStdout();
+    const LogRecorder quiet;
     productionStartUp(appTitle);
     // Long frames end a title each, so this runs through all of them into the flyby.
     for (int i = 0; i < 12; ++i) {
@@ -224,7 +223,6 @@ TEST_F(Sequencer, ThePictureStaysInTheBandBetweenTheBlackBars)
         EXPECT_TRUE(std::all_of(row(400), row(480), [](unsigned char v) { return v == 0; })) << "frame " << i;
         EXPECT_TRUE(std::any_of(row(80), row(400), [](unsigned char v) { return v > 32; })) << "frame " << i;
     }
-    testing::internal::GetCapturedStdout();
     EXPECT_EQ(production.sceneMask, std::uint32_t(flybyPanBit));
 }
 
@@ -237,7 +235,7 @@ TEST_F(Sequencer, RestoringACopyOfTheStateReplaysTheSameFrames)
     MeshObject emptyMesh;
     meshObject = &emptyMesh;
     const ScopedAudioDriver silent("dummy");
-    testing::internal::CaptureStdout();
+    const LogRecorder quiet;
     productionStartUp(appTitle);
 
     struct Case {
@@ -273,5 +271,4 @@ TEST_F(Sequencer, RestoringACopyOfTheStateReplaysTheSameFrames)
             EXPECT_TRUE(first[i] == replay[i]) << "frame " << i;
         EXPECT_EQ(production.sceneMask, c.sceneMaskAfter);
     }
-    testing::internal::GetCapturedStdout();
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "demosystem/log/log.h"
 #include "demosystem/platform/messageBox.h"
 #include "demosystem/platform/sound.h"
 #include "productions/kelvador/production.h"
@@ -72,9 +73,10 @@ TEST_F(StartUpSound, EachFailingSoundCallShowsItsBoxAndTheStartUpGoesOn)
             EXPECT_EQ(icon, platform::MessageIcon::None);
             boxes.emplace_back(text);
         });
-        testing::internal::CaptureStdout();
-        productionStartUp(nullptr);
-        testing::internal::GetCapturedStdout();
+        {
+            const LogRecorder quiet;
+            productionStartUp(nullptr);
+        }
         platform::closeSound();
 
         EXPECT_EQ(boxes, c.boxes);

@@ -9,6 +9,7 @@
 
 #include "demosystem/core/demoSystem.h"
 #include "demosystem/image/imageLoader.h"
+#include "demosystem/log/log.h"
 #include "demosystem/platform/clock.h"
 #include "demosystem/platform/messageBox.h"
 #include "productions/kelvador/production.h"
@@ -31,9 +32,9 @@ protected:
         platform::onMessageBox([](const char* caption, const char* text, platform::MessageIcon) {
             ADD_FAILURE() << "message box " << caption << ": " << text;
         });
-        testing::internal::CaptureStdout();
+        const LogRecorder recorder;
         productionStartUp(appTitle);
-        return testing::internal::GetCapturedStdout();
+        return recorder.text();
     }
 };
 
@@ -87,9 +88,10 @@ TEST_F(StartUp, GeneratesTheNamesInOrderLoadsEveryPictureAndStartsTheClockLast)
     // The ninth title shows the default texture object, which holds the last picture loaded into it.
     GLuint check = 0;
     glGenTextures(1, &check);
-    testing::internal::CaptureStdout();
-    imageLoader->loadTexture(check, "data/text/flyby_ever.png", 0);
-    testing::internal::GetCapturedStdout();
+    {
+        const LogRecorder quiet;
+        imageLoader->loadTexture(check, "data/text/flyby_ever.png", 0);
+    }
     EXPECT_EQ(textureImage(0), textureImage(check));
 
     GLfloat backLight[4] = {};
@@ -112,9 +114,10 @@ TEST_F(StartUp, AnUnreadableLastTitleLeavesThePictureBeforeIt)
     folder.write("data/text/take_that.png", flatBmp(4, 4, {200, 10, 20}));
     folder.write("data/text/flyby_ever.png", {'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e'});
     platform::onMessageBox([](const char*, const char*, platform::MessageIcon) {});
-    testing::internal::CaptureStdout();
-    productionStartUp(appTitle);
-    testing::internal::GetCapturedStdout();
+    {
+        const LogRecorder quiet;
+        productionStartUp(appTitle);
+    }
 
     const std::vector<unsigned char> ninthTitle = textureImage(0);
     ASSERT_EQ(ninthTitle.size(), 4u * 4u * 4u);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "demosystem/core/demoSystem.h"
+#include "demosystem/log/log.h"
 #include "demosystem/platform/events.h"
 #include "demosystem/platform/window.h"
 #include "demosystem/program/program.h"
@@ -77,9 +78,10 @@ TEST(Overlay, TheWindowShowsTheOverlayAndTheFrameDoesNot)
     DemoSystem& system = assembleProgram(kelvador, {int(width), int(height), 0});
     enableDeveloperMode(system, kelvador);
     demo = &system;
-    testing::internal::CaptureStdout();
-    ASSERT_EQ(runGuarded(system), 0);
-    testing::internal::GetCapturedStdout();
+    {
+        const LogRecorder quiet;
+        ASSERT_EQ(runGuarded(system), 0);
+    }
 
     ASSERT_GE(textInWindow, 0) << "no window titled '(demo) --...' of 640 x 480 was found";
     // Three lines of text in a 3-pixel font light a few thousand pixels.

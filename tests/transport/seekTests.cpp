@@ -15,6 +15,7 @@
 
 #include "demosystem/core/demoSystem.h"
 #include "demosystem/image/imageLoader.h"
+#include "demosystem/log/log.h"
 #include "demosystem/platform/events.h"
 #include "demosystem/platform/window.h"
 #include "demosystem/program/program.h"
@@ -40,10 +41,9 @@ Pixels capturedAt(const std::string& seconds, const TempFolder& folder)
     const std::string command = buildDir + "/demo-capture --seed 1 --at " + seconds + " " + path + " >/dev/null 2>&1";
     const int status = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
-    testing::internal::CaptureStdout();  // the loader's console lines
+    const LogRecorder quiet;  // the loader's console lines
     ImageLoader loader;
     const bool read = loader.readImageFile(path.c_str(), 0);
-    testing::internal::GetCapturedStdout();
     if (!read || loader.bitsPerPixel != 24 || loader.width != width || loader.height != height) return {};
     return Pixels(loader.pixels, loader.pixels + std::size_t(width) * height * 3);
 }
@@ -111,9 +111,10 @@ TEST(Seek, EverySeekShowsTheFrameDemoCaptureWritesForThatMoment)
     DemoSystem& system = assembleProgram(kelvador, {int(width), int(height), 0, startUp});
     enableDeveloperMode(system, kelvador);
     system.frameCallback = frame;  // the script instead of the real-time pace
-    testing::internal::CaptureStdout();
-    ASSERT_EQ(runGuarded(system), 0);
-    testing::internal::GetCapturedStdout();
+    {
+        const LogRecorder quiet;
+        ASSERT_EQ(runGuarded(system), 0);
+    }
 
     ASSERT_EQ(shown.size(), moveCount);
     for (std::size_t i = 0; i < moveCount; ++i) {

@@ -27,7 +27,7 @@ DialogHostState& dialogHost()
     return state;
 }
 
-DialogHost programSide{quitRequestPending, nullptr, 0};
+DialogHost programSide{quitRequestPending, writeLogLine, nullptr, 0};
 
 void runScript(Dialog* dialog, void* script) { (*static_cast<seam::DialogScript*>(script))(dialog); }
 

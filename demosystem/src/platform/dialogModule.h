@@ -3,23 +3,28 @@
 // opens only when it shows a dialog, so that its start stays free of the dialog's toolkit. Each
 // side hands the other a table of plain functions; neither looks up the other's symbols.
 //
-// The program gives the module what it owns (the quit request that ends a modal loop); the module
-// gives back the calls of dialog.h and the test hooks of dialogSeam.h. Both are built from this
-// header together; the version keeps a stale module from being called with a different table.
+// The program gives the module what it owns (the quit request that ends a modal loop, and the log
+// the module's console lines go through, as it links none of the framework); the module gives
+// back the calls of dialog.h and the test hooks of dialogSeam.h. Both are built from this header
+// together; the version keeps a stale module from being called with a different table.
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
+#include "demosystem/log/log.h"
 #include "demosystem/platform/dialog.h"
 
 namespace demosystem::platform {
 
-constexpr int dialogModuleVersion = 2;
+constexpr int dialogModuleVersion = 3;
 
 // What the module asks of the program.
 struct DialogHost {
     // Whether a quit request is pending: a dialog's modal loop runs until one is.
     bool (*quitRequestPending)();
+    // Hands one finished line to the program's log (writeLogLine).
+    void (*writeLogLine)(LogStream stream, std::string_view tag, std::string_view text);
     // The picture the dialogs show in place of their templates' (setDialogPicture), as BMP bytes
     // of `pictureSize`; null: the templates' own.
     const unsigned char* picture;

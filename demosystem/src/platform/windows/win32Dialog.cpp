@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "demosystem/log/log.h"
 #include "platform/dialogModule.h"
 
 namespace demosystem::platform {
@@ -63,8 +64,7 @@ void showProgramPicture(HWND window)
     if (!programSide->picture) return;
     HBITMAP bitmap = programPicture();
     if (!bitmap) {
-        std::printf(
-            "(dialog) the program's picture is not a BMP of 16, 24 or 32 bits per pixel: the template's is shown\n");
+        logLine("dialog", "the program's picture is not a BMP of 16, 24 or 32 bits per pixel: the template's is shown");
         return;
     }
     for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))

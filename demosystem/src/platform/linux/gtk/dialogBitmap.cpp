@@ -7,7 +7,6 @@
 #include <gio/gio.h>
 
 #include <cstdint>
-#include <cstdio>
 
 namespace demosystem::platform {
 namespace {
@@ -77,17 +76,17 @@ GdkPixbuf* decode(const std::uint8_t* file, std::size_t size)
 
 }  // namespace
 
-GdkPixbuf* loadDialogBitmap(const char* resourcePath)
+GdkPixbuf* loadDialogBitmap(const std::string& resourcePath, std::string& why)
 {
-    GBytes* bytes = g_resources_lookup_data(resourcePath, G_RESOURCE_LOOKUP_FLAGS_NONE, nullptr);
+    GBytes* bytes = g_resources_lookup_data(resourcePath.c_str(), G_RESOURCE_LOOKUP_FLAGS_NONE, nullptr);
     if (!bytes) {
-        std::printf("(dialog) no bitmap %s\n", resourcePath);
+        why = "no bitmap " + resourcePath;
         return nullptr;
     }
     gsize size = 0;
     const auto* data = static_cast<const std::uint8_t*>(g_bytes_get_data(bytes, &size));
     GdkPixbuf* picture = decode(data, size);
-    if (!picture) std::printf("(dialog) bitmap %s: not a BMP of 16, 24 or 32 bits per pixel\n", resourcePath);
+    if (!picture) why = "bitmap " + resourcePath + ": not a BMP of 16, 24 or 32 bits per pixel";
     g_bytes_unref(bytes);
     return picture;
 }

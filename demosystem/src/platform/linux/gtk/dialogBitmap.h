@@ -4,12 +4,15 @@
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
+#include <cstddef>
+#include <string>
+
 namespace demosystem::platform {
 
-// The picture of the bitmap at that resource path as a new RGB pixbuf, or null (with a console
-// line saying why) when there is no such resource or it is no BMP the dialogs use: 16, 24 or 32
-// bits per pixel, uncompressed or with bit fields, bottom-up or top-down.
-GdkPixbuf* loadDialogBitmap(const char* resourcePath);
+// The picture of the bitmap at that resource path as a new RGB pixbuf, or null (with the reason
+// in `why`) when there is no such resource or it is no BMP the dialogs use: 16, 24 or 32 bits per
+// pixel, uncompressed or with bit fields, bottom-up or top-down.
+GdkPixbuf* loadDialogBitmap(const std::string& resourcePath, std::string& why);
 
 // The same for a BMP file's bytes, or null, silently.
 GdkPixbuf* decodeDialogBitmap(const unsigned char* bytes, std::size_t size);

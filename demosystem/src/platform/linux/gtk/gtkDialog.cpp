@@ -56,6 +56,13 @@ DialogBackend& backend()
     return state;
 }
 
+// A "(dialog) " line on standard output, through the program's log.
+void logDialogLine(const std::string& text)
+{
+    const std::string line = "(dialog) " + text;
+    backend().host->writeLogLine(LogStream::Out, "dialog", line);
+}
+
 bool startGtk()
 {
     if (backend().gtkStarted) return true;
@@ -182,9 +189,9 @@ void showBitmap(GtkWidget* widget)
     const DialogHost& host = *backend().host;
     GdkPixbuf* picture = host.picture ? decodeDialogBitmap(host.picture, host.pictureSize) : nullptr;
     if (host.picture && !picture)
-        std::printf(
-            "(dialog) the program's picture is not a BMP of 16, 24 or 32 bits per pixel: the template's is shown\n");
-    if (!picture) picture = loadDialogBitmap(path.c_str());
+        logDialogLine("the program's picture is not a BMP of 16, 24 or 32 bits per pixel: the template's is shown");
+    std::string why;
+    if (!picture && !(picture = loadDialogBitmap(path, why))) logDialogLine(why);
     if (picture) {
         gtk_image_set_from_pixbuf(GTK_IMAGE(widget), picture);
         g_object_unref(picture);
