@@ -2,11 +2,25 @@
 # scripts that build libraries Debian has no binary for: packaging/windows/, packaging/web/). The
 # source list is made from the Debian archive and suites the machine already uses, so apt checks the
 # sources' signatures with the machine's keyring, and the machine's apt configuration stays as it is.
+#   debian_mirror          prints the Debian archive the host installs from
 #   debian_sources STATE   fills aptOptions (for apt-get) with a state in the folder STATE, takes
 #                          STATE.lock, refreshes the lists at most once a day, and fills `versions`
 #                          with one SOURCE=VERSION line for each name in the array `sources`.
 #                          The caller releases the lock (flock -u "$apt_lock") once it is done
 #                          with apt.
+
+# The Debian archive the host installs from: the first its apt sources name, in either format, the
+# security archive left out. A machine that reaches only its own mirror makes its roots from it.
+debian_mirror() {
+  local uri
+  uri=$(awk 'FNR == 1 || /^$/ { uri = "" }
+             /^URIs:/ && $2 ~ /\/debian\/?$/ { uri = $2 }
+             /^Suites:/ && uri != "" { print uri; exit }
+             { sub(/ \[[^]]*\]/, "") }  # the options of a one-line entry
+             $1 == "deb" && $2 ~ /\/debian\/?$/ { print $2; exit }' \
+    /etc/apt/sources.list.d/*.sources /etc/apt/sources.list.d/*.list /etc/apt/sources.list 2>/dev/null || true)
+  echo "${uri:-http://deb.debian.org/debian}"
+}
 
 debian_sources() {
   local apt=$1

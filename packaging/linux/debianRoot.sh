@@ -38,20 +38,13 @@ linux_build_root() {
 }
 
 player=$(dirname "${BASH_SOURCE[0]}")/player.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../debianSources.sh"  # debian_mirror
 mesa_packages=(libgl1 libglx-mesa0 libgl1-mesa-dri libegl1 libegl-mesa0)
 archive_root() { debian_root x-mesa-alsa bullseye "$player" xserver-xorg-core "${mesa_packages[@]}" libasound2; }
 minimal_desktop_root() {
   debian_root minimal-desktop bookworm "$player" "${mesa_packages[@]}" libx11-6 libwayland-client0 libasound2 libgtk-3-0
 }
 package_root() { debian_root minbase bookworm "$player"; }
-
-# The mirror the host installs from, so a machine that reaches only its mirror can make roots.
-debian_mirror() {
-  local uri
-  uri=$(grep -hoE '^(URIs:|deb) +https?://[^ ]+/debian/?( |$)' /etc/apt/sources.list.d/*.sources \
-    /etc/apt/sources.list.d/*.list /etc/apt/sources.list 2>/dev/null | head -1 | awk '{print $2}')
-  echo "${uri:-http://deb.debian.org/debian}"
-}
 
 debian_root() {
   local name=$1 suite=$2 setup=$3

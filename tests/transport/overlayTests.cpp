@@ -54,7 +54,7 @@ void frameFinished(unsigned frameWidth, unsigned frameHeight)
     glReadPixels(0, 0, GLsizei(frameWidth), GLsizei(frameHeight), GL_RGB, GL_UNSIGNED_BYTE, frame.data());
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     // The window shows it with its overlay.
-    const ScreenWindow screen("(demo) --");
+    const ScreenWindow screen("(overlaid) --");
     if (!screen.found()) return;
     const ScreenImage window = screen.read();
     if (window.width != int(width) || window.height != int(height)) return;
@@ -75,15 +75,18 @@ void frameFinished(unsigned frameWidth, unsigned frameHeight)
 TEST(Overlay, TheWindowShowsTheOverlayAndTheFrameDoesNot)
 {
     platform::onFrameFinished(frameFinished);
-    DemoSystem& system = assembleProgram(kelvador, {int(width), int(height), 0});
-    enableDeveloperMode(system, kelvador);
+    // A title of its own: the windows of the tests that run beside this one are titled "(demo) --".
+    Production overlaid = kelvador;
+    overlaid.programName = "overlaid";
+    DemoSystem& system = assembleProgram(overlaid, {int(width), int(height), 0});
+    enableDeveloperMode(system, overlaid);
     demo = &system;
     {
         const LogRecorder quiet;
         ASSERT_EQ(runGuarded(system), 0);
     }
 
-    ASSERT_GE(textInWindow, 0) << "no window titled '(demo) --...' of 640 x 480 was found";
+    ASSERT_GE(textInWindow, 0) << "no window titled '(overlaid) --...' of 640 x 480 was found";
     // Three lines of text in a 3-pixel font light a few thousand pixels.
     EXPECT_GT(textInWindow, 1000) << "the overlay's text is not in the window's corner";
     EXPECT_EQ(textInFrame, 0) << "the overlay reached the frame";

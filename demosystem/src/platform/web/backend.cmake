@@ -8,7 +8,8 @@ target_sources(demosystem_platform PRIVATE
   web/webMessageBox.cpp
   web/webGL.cpp
   web/webProcesses.cpp
-  web/fileTimesWatch.cpp
+  web/fileStamp.cpp
+  pollingWatch.cpp
   linux/posixFiles.cpp
   linux/posixTcp.cpp
   linux/posixStartUpSignals.cpp

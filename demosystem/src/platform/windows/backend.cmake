@@ -10,7 +10,8 @@ target_sources(demosystem_platform PRIVATE
   windows/win32MessageBox.cpp
   windows/windowsDesktop.cpp
   windows/windowsFiles.cpp
-  windows/fileTimesWatch.cpp
+  windows/fileStamp.cpp
+  pollingWatch.cpp
   windows/windowsChildProcess.cpp
   windows/win32Tcp.cpp
   windows/win32StartUpSignals.cpp
