@@ -190,8 +190,11 @@ void showBitmap(GtkWidget* widget)
     GdkPixbuf* picture = host.picture ? decodeDialogBitmap(host.picture, host.pictureSize) : nullptr;
     if (host.picture && !picture)
         logDialogLine("the program's picture is not a BMP of 16, 24 or 32 bits per pixel: the template's is shown");
-    std::string why;
-    if (!picture && !(picture = loadDialogBitmap(path, why))) logDialogLine(why);
+    if (!picture) {
+        std::string why;
+        picture = loadDialogBitmap(path, why);
+        if (!picture) logDialogLine(why);
+    }
     if (picture) {
         gtk_image_set_from_pixbuf(GTK_IMAGE(widget), picture);
         g_object_unref(picture);
