@@ -9,7 +9,8 @@
 #include "productions/kelvador/bolts.h"
 #include "productions/kelvador/productionState.h"
 #include "productions/kelvador/sequencer.h"
-#include "productions/kelvador/startUp.h"
+#include "productions/kelvador/pictures.h"
+#include "productions/kelvador/soundtrack.h"
 
 using namespace demosystem;
 

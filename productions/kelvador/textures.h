@@ -18,3 +18,6 @@ extern GLuint logoTexture;   // generated, but no picture is ever loaded into it
 extern GLuint spareTexture;  // generated and never used
 extern GLuint flybyTexture;
 extern GLuint titleTextures[titleSlotCount];
+
+// Generates every name above, in this order; the start-up calls it once.
+void generateTextureNames();

@@ -9,7 +9,7 @@
 #include "productions/kelvador/productionState.h"
 #include "productions/kelvador/quad.h"
 #include "productions/kelvador/scenes.h"
-#include "productions/kelvador/startUp.h"
+#include "productions/kelvador/pictures.h"
 #include "productions/kelvador/textures.h"
 
 using namespace demosystem;

@@ -22,7 +22,7 @@
 #include "demosystem/platform/window.h"
 #include "demosystem/transport/pictureReload.h"
 #include "productions/kelvador/production.h"
-#include "productions/kelvador/startUp.h"
+#include "productions/kelvador/pictures.h"
 #include "productions/kelvador/textures.h"
 #include "tests/production/productionFixture.h"
 

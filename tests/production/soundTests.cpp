@@ -12,7 +12,7 @@
 #include "productions/kelvador/production.h"
 #include "productions/kelvador/productionState.h"
 #include "productions/kelvador/scenes.h"
-#include "productions/kelvador/startUp.h"
+#include "productions/kelvador/soundtrack.h"
 #include "tests/production/productionFixture.h"
 
 using namespace demosystem;
