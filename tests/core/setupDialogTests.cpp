@@ -8,7 +8,6 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -304,10 +303,14 @@ TEST(SetupDialogTemplate, NamesEveryControlByItsIdentifier)
     ASSERT_TRUE(file) << "run from the repository root";
     const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     std::set<int> named;
-    const std::regex numericId(R"x(id="([0-9]+)")x");
-    for (auto match = std::sregex_iterator(text.begin(), text.end(), numericId); match != std::sregex_iterator();
-         ++match)
-        named.insert(std::stoi((*match)[1]));
+    // Every id="NUMBER" (the template's other ids are names).
+    const std::string prefix = "id=\"";
+    for (auto at = text.find(prefix); at != std::string::npos; at = text.find(prefix, at + 1)) {
+        const auto digits = at + prefix.size();
+        const auto end = text.find_first_not_of("0123456789", digits);
+        if (end != digits && end != std::string::npos && text[end] == '"')
+            named.insert(std::stoi(text.substr(digits, end - digits)));
+    }
     using namespace setupControl;
     const std::set<int> identifiers{startButton,  abortButton, fullscreenBox, soundBox,     aboutButton, res640x480,
                                     zbuffer32Box, res800x600,  res1024x768,   res1280x1024, mode32Box};
