@@ -27,10 +27,12 @@ const char fullscreenVertexShader[] =
     "}\n";
 const char fullscreenVertexName[] = "(the fullscreen pass's vertex shader)";
 
+// Never destroyed: a production's programs are often globals of its own, destroyed at exit after
+// any list of the framework's would be, and each takes itself off the list as it goes.
 std::vector<Program*>& loadedPrograms()
 {
-    static std::vector<Program*> programs;
-    return programs;
+    static auto* programs = new std::vector<Program*>;
+    return *programs;
 }
 
 long long modifiedTime(const std::string& path)
