@@ -81,7 +81,6 @@ bool EditorLink::flush()
         const long count = platform::tcpSend(connection, outgoing.data() + sent, outgoing.size() - sent);
         if (count == 0) break;
         if (count < 0) {
-            outgoing.clear();
             drop("it closed the connection");
             return false;
         }
