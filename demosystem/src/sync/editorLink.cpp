@@ -144,8 +144,9 @@ void EditorLink::poll(EditorRequests& requests)
         const platform::TcpState state = platform::tcpState(connection);
         if (state == platform::TcpState::Connecting) return;
         if (state == platform::TcpState::Failed) {
-            if (!absenceTold) logLine("sync", "no editor at %s yet: trying again every %lld ms", where.c_str(),
-                                      static_cast<long long>(times.retry.count()));
+            if (!absenceTold)
+                logLine("sync", "no editor at %s yet: trying again every %lld ms", where.c_str(),
+                        static_cast<long long>(times.retry.count()));
             absenceTold = true;
             return drop("");
         }

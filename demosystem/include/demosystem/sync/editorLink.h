@@ -20,7 +20,7 @@
 namespace demosystem::platform {
 struct TcpAddress;
 struct TcpConnection;
-}
+}  // namespace demosystem::platform
 
 namespace demosystem::sync {
 
