@@ -85,7 +85,7 @@ void runStartUp(const Production& production, char* title)
     setProductionClock(production, now, double(ticksPerSecond));
 }
 
-bool productionRecordSound(const Production& production, const char* suffix)
+bool productionRecordValid(const Production& production, const char* suffix)
 {
     const std::string problem = checkProduction(production);
     if (problem.empty()) return true;
