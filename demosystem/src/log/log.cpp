@@ -24,26 +24,21 @@ void writeDefault(const LogLine& line)
 void writeFormatted(LogStream stream, const char* tag, bool tagged, const char* format, std::va_list arguments)
 {
     char buffer[1024];
-    int prefix = tagged ? std::snprintf(buffer, sizeof buffer, "(%s) ", tag) : 0;
+    const int prefix = tagged ? std::snprintf(buffer, sizeof buffer, "(%s) ", tag) : 0;
     std::va_list copy;
     va_copy(copy, arguments);
-    int length = std::vsnprintf(buffer + prefix, sizeof buffer - prefix, format, arguments);
-    if (length < 0) {
-        va_end(copy);
-        return;
-    }
-    if (static_cast<std::size_t>(prefix + length) < sizeof buffer) {
-        va_end(copy);
+    const int length = std::vsnprintf(buffer + prefix, sizeof buffer - prefix, format, arguments);
+    if (length >= 0 && static_cast<std::size_t>(prefix + length) < sizeof buffer) {
         writeLogLine(stream, tag, std::string_view(buffer, prefix + length));
-        return;
+    } else if (length >= 0) {
+        // A long line (a path of the viewer's, a driver's message): formatted again at its length.
+        std::string text(buffer, prefix);
+        text.resize(prefix + length + 1);
+        std::vsnprintf(text.data() + prefix, length + 1, format, copy);
+        text.resize(prefix + length);
+        writeLogLine(stream, tag, text);
     }
-    // A long line (a path of the viewer's, a driver's message): formatted again at its length.
-    std::string text(buffer, prefix);
-    text.resize(prefix + length + 1);
-    std::vsnprintf(text.data() + prefix, length + 1, format, copy);
     va_end(copy);
-    text.resize(prefix + length);
-    writeLogLine(stream, tag, text);
 }
 
 }  // namespace
