@@ -41,10 +41,16 @@ cmake_flags=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr
 # As Debian's dh_strip leaves programs and modules.
 strip_program() { strip --remove-section=.comment --remove-section=.note "$@"; }
 
+# The capture tool is installed as NAME-capture; a production whose tool the build names
+# otherwise (KELVADOR's demo-capture) is told the installed name, which its help and messages say.
+installed_capture=()
+[ "$capture" = "$name-capture" ] || installed_capture=(-DDEMO_CAPTURE_COMMAND="$name-capture")
+[ "$project" = "$root" ] && root_capture=("${installed_capture[@]}") || root_capture=()
+
 build=$root/build-deb
 stage=$build/stage
 rm -rf "$stage"
-cmake -S "$root" -B "$build" -DDEMO_TESTS=OFF -DDEMO_BENCH=OFF "${cmake_flags[@]}" >/dev/null
+cmake -S "$root" -B "$build" -DDEMO_TESTS=OFF -DDEMO_BENCH=OFF "${cmake_flags[@]}" "${root_capture[@]}" >/dev/null
 cmake --build "$build" -j "$jobs"
 framework_version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 framework_description="The demo system is a small framework for real-time OpenGL demos: display
@@ -81,7 +87,7 @@ if [ "$project" = "$root" ]; then
   programs=$build
 else
   programs=$build-$name
-  cmake -S "$project" -B "$programs" -DCMAKE_PREFIX_PATH="$dev/usr" "${cmake_flags[@]}" >/dev/null
+  cmake -S "$project" -B "$programs" -DCMAKE_PREFIX_PATH="$dev/usr" "${cmake_flags[@]}" "${installed_capture[@]}" >/dev/null
   cmake --build "$programs" -j "$jobs"
 fi
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$programs/CMakeCache.txt")
