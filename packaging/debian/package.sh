@@ -28,7 +28,6 @@ read_production "$1"
 
 "$root/scripts/setup" >/dev/null  # the demo system's build packages
 install_missing dpkg-dev doxygen patchelf
-maintainer="Seed b626f0e6 maintainers <maintainers@users.noreply.c-seed-b626f0e6.example>"
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 
 # Debian's hardening flags, all of them, as its own packages are built, with the sources' folder
@@ -121,14 +120,16 @@ for page in "$name.6" "$name-capture.6"; do
   gzip -9n <"$production/release/$page" >"$game/usr/share/man/man6/$page.gz"
 done
 
-# package NAME VERSION ARCHITECTURE SECTION SUMMARY DESCRIPTION UPSTREAM LICENCE [FIELD: VALUE]...
+# package NAME VERSION ARCHITECTURE SECTION SUMMARY DESCRIPTION UPSTREAM LICENCE MAINTAINER [FIELD: VALUE]...
 # Packs the tree $stage/NAME into dist/NAME_VERSION_ARCHITECTURE.deb, with Debian's copyright
-# (the upstream project's name and LICENCE in the machine-readable format) and changelog, and a control file that depends on what
-# its files link and says the fields given (one Depends: is added to those the files need).
+# (the upstream project's name, MAINTAINER as its contact and LICENCE, in the machine-readable
+# format) and changelog, and a control file that depends on what its files link and says the
+# fields given (one Depends: is added to those the files need).
 # The same tree gives the same bytes: fixed modes, times, owners, and dpkg-deb's own order.
 package() {
   local package=$1 version=$2 architecture=$3 section=$4 summary=$5 description=$6 upstream=$7 licence=$8
-  shift 8
+  local maintainer=$9
+  shift 9
   local tree=$stage/$package doc=$stage/$package/usr/share/doc/$package
   mkdir -p "$doc" "$tree/DEBIAN"
   {
@@ -188,21 +189,21 @@ package() {
 }
 
 arch=$(dpkg --print-architecture)
-package "$name" "$version" "$arch" games "$summary" "$description" "$name" "$licence" \
+package "$name" "$version" "$arch" games "$summary" "$description" "$name" "$licence" "$maintainer" \
   "Depends: $name-data (= $version), demosystem-dialog (= $framework_version), libgl1, libegl1" \
   "Suggests: ffmpeg"
 package "$name-data" "$version" all games "$summary (data)" "$description
 
-This package holds its data, which its programs read." "$name" "$licence" "Multi-Arch: foreign"
+This package holds its data, which its programs read." "$name" "$licence" "$maintainer" "Multi-Arch: foreign"
 package demosystem-dialog "$framework_version" "$arch" libs "small OpenGL demo framework (setup dialog)" \
 "$framework_description
 
 This package holds the setup dialog, a GTK 3 module that every production
-built on the demo system opens for --setup." demosystem "$root/LICENSE" "Multi-Arch: same"
+built on the demo system opens for --setup." demosystem "$root/LICENSE" "$demo_system_maintainer" "Multi-Arch: same"
 package libdemosystem-dev "$framework_version" "$arch" libdevel "small OpenGL demo framework (development files)" \
 "$framework_description
 
 This package holds its headers, static libraries, CMake package
 (find_package(DemoSystem)), pkg-config file (demosystem) and the reference
-of its headers." demosystem "$root/LICENSE" \
+of its headers." demosystem "$root/LICENSE" "$demo_system_maintainer" \
   "Depends: demosystem-dialog (= $framework_version), libsdl2-dev, libsdl2-mixer-dev, libcli11-dev, libgl-dev, libglu1-mesa-dev | libglu-dev, libjpeg-dev, libpng-dev, libx11-dev"
