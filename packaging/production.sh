@@ -8,7 +8,10 @@
 #   project      the CMake project that builds its programs: the repository itself (as for
 #                KELVADOR), or a project of its own that finds the installed demo system (as
 #                TURNTABLE does), which the release builds and installs first
-#   demo capture the file names of its two programs in that project's build folder
+#   demo capture the file names of its two programs in that project's build folder; the Debian
+#                package installs the capture tool as NAME-capture, and builds a project
+#                whose tool is called otherwise with -DDEMO_INSTALLED_CAPTURE=NAME-capture, the
+#                name its Production::captureCommand is to take (as KELVADOR's does)
 #   data         its data/ folder, which the programs read
 #   icons        a folder of icon-32.png, icon-48.png and icon-256.png (the menu's icon)
 #   licence      the licence of the production and its data

@@ -43,7 +43,7 @@ strip_program() { strip --remove-section=.comment --remove-section=.note "$@"; }
 # The capture tool is installed as NAME-capture; a production whose tool the build names
 # otherwise (KELVADOR's demo-capture) is told the installed name, which its help and messages say.
 installed_capture=()
-[ "$capture" = "$name-capture" ] || installed_capture=(-DDEMO_CAPTURE_COMMAND="$name-capture")
+[ "$capture" = "$name-capture" ] || installed_capture=(-DDEMO_INSTALLED_CAPTURE="$name-capture")
 [ "$project" = "$root" ] && root_capture=("${installed_capture[@]}") || root_capture=()
 
 build=$root/build-deb

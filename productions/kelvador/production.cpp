@@ -60,7 +60,7 @@ const Production kelvador = [] {
     handed.seed = seedBolts;
     handed.aboutText = demoSystemAboutText;
     // The capture tool is demo-capture as built; the Debian package installs it as
-    // kelvador-capture and builds it with that name (CMakeLists.txt: DEMO_CAPTURE_COMMAND).
+    // kelvador-capture and builds it with that name (CMakeLists.txt: DEMO_INSTALLED_CAPTURE).
     handed.captureCommand = KELVADOR_CAPTURE_COMMAND;
     handed.captureExamples =
         "  " KELVADOR_CAPTURE_COMMAND " --video demo.mp4                   the whole production with its soundtrack\n"
