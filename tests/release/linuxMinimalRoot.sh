@@ -63,8 +63,8 @@ demo_wait
 expect_eq "$demo_exit" 0 "exit code after the dialog and Escape"
 
 # Each sound format through lib/'s SDL_mixer, by the sound player (../support/soundPlayer/) built in
-# the build root against the demo system the releases installed there, put beside lib/, with
-# SDL's disk audio driver.
+# the build root against the demo system that the releases of TURNTABLE and LANTERN installed
+# into build-release/framework/, put beside lib/, with SDL's disk audio driver.
 build_root=$(linux_build_root) || fail "the build root was not made"
 mkdir -p "$work_dir/player"
 in_root "$build_root" --bind "$PWD" /src --bind "$work_dir/player" /player sh -c 'cmake -S /src/tests/support/soundPlayer \
