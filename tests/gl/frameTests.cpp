@@ -152,7 +152,8 @@ TEST_P(FramePresented, ShowsTheSceneWhateverTheLastPassLeftBound)
     // The swap reaches the X server on the demo's own connection: read until the frame is there.
     ScreenImage image;
     ScreenBox seen, wanted;
-    for (int attempt = 0; attempt < 100; ++attempt) {
+    for (const auto deadline = std::chrono::steady_clock::now() + screenPatience;
+         std::chrono::steady_clock::now() < deadline;) {
         drawFrame();
         platform::swapBuffers(surface);
         takeWaitingMessages();

@@ -93,7 +93,7 @@ protected:
 
     // Gives the window the shape, presents the frame into it and checks what the X server shows.
     // The window manager's resize and the swap reach the X server on the demo's own connection,
-    // so the picture is read again a few times until the new frame is there.
+    // so the picture is read again until the new frame is there.
     void expectPresented(ScreenWindow& screen, const Shape& shape)
     {
         SCOPED_TRACE(shape.name);
@@ -101,7 +101,8 @@ protected:
         takeWaitingMessages();
         ScreenImage image;
         ScreenBox seen;
-        for (int attempt = 0; attempt < 50; ++attempt) {
+        for (const auto deadline = std::chrono::steady_clock::now() + screenPatience;
+             std::chrono::steady_clock::now() < deadline;) {
             drawFrame();
             platform::swapBuffers(surface);
             takeWaitingMessages();

@@ -4,8 +4,13 @@
 // make it (or, when one runs, asks it to), and its pixels as the viewer sees them, with where the
 // picture lies in them. The X types stay in the .cpp.
 
+#include <chrono>
 #include <string>
 #include <vector>
+
+// How long the X server may take to show a new frame or shape: a deadline, not a pause, so
+// generous for a loaded machine and the sanitizer build.
+constexpr std::chrono::seconds screenPatience{20};
 
 struct ScreenPixel {
     int r, g, b;
