@@ -208,6 +208,9 @@ bool makeCurrent(DrawSurface* surface, GLContext* context)
     if (!context) return SDL_GL_MakeCurrent(surface->window->sdlWindow, nullptr) == 0;
     if (takeFailure(seam::Step::MakeCurrent)) return false;
     if (SDL_GL_MakeCurrent(surface->window->sdlWindow, context->sdlContext) != 0) return false;
+#ifdef __EMSCRIPTEN__
+    web::mendEmulatedShaders();
+#endif
     bindOffscreenFrame(context->frame);
     return true;
 }

@@ -40,6 +40,8 @@ void showProgramIcon(SDL_Window* window);
 namespace web {
 // Gives the browser its turn and returns when it asks for the next frame (web/webDesktop.cpp).
 void waitForAnimationFrame();
+// Mends what the OpenGL emulation's shaders for the current context draw wrongly (web/webGL.cpp).
+void mendEmulatedShaders();
 }  // namespace web
 #endif
 
