@@ -47,6 +47,9 @@ function check(condition, what) {
 // deprecated: SDL's, not ours, and no fault.
 const browserNotice = /^The ScriptProcessorNode is deprecated/;
 
+// The errors and warnings a page gave, each once.
+const said = (log) => [...new Set(log.errors)].join(" | ");
+
 // A page and its console's `log`: `lines` what the demo and the browser said, `errors` the errors
 // and the warnings.
 async function open(address, setUp, viewport = { width: 800, height: 600 }) {
@@ -114,7 +117,7 @@ for (const [address, name, title] of [["index.html", "KELVADOR", "KELVADOR"], ["
   await page.keyboard.press("Escape");
   check((await waitForEnd(page, 10)) === 0, `${name}: Escape ends it with 0`);
   check(await page.isVisible("text=play again"), `${name}: the end screen offers "play again"`);
-  check(log.errors.length === 0, `${name}: no console error or warning (${log.errors.join(" | ")})`);
+  check(log.errors.length === 0, `${name}: no console error or warning (${said(log)})`);
   await page.close();
 }
 
@@ -146,7 +149,7 @@ for (const [address, name, title] of [["index.html", "KELVADOR", "KELVADOR"], ["
   check(!(await page.isVisible("text=play again")) && (await litFraction(page)) > 0.02, "KELVADOR: plays again");
   await page.keyboard.press("Escape");
   check((await waitForEnd(page, 10)) === 0, "KELVADOR: the second run ends with 0");
-  check(log.errors.length === 0, `KELVADOR: no console error in two runs (${log.errors.join(" | ")})`);
+  check(log.errors.length === 0, `KELVADOR: no console error or warning in two runs (${said(log)})`);
   await page.close();
 }
 
@@ -180,7 +183,7 @@ for (const [address, name, title] of [["index.html", "KELVADOR", "KELVADOR"], ["
     "?dev: a paused frame shows, changed while the space bar is held and as before once it is up");
   await page.keyboard.press("Escape");
   check((await waitForEnd(page, 10)) === 0, "?dev: Escape ends it with 0");
-  check(log.errors.length === 0, `?dev: no console error or warning (${log.errors.join(" | ")})`);
+  check(log.errors.length === 0, `?dev: no console error or warning (${said(log)})`);
   await page.close();
 }
 
