@@ -278,8 +278,13 @@ void webGetFloatv(GLenum name, GLfloat* values)
         values[i] = state().colour[i];
 }
 
-void webShadeModel(GLenum) {}
+// Flat shading the emulation does not do, and says so.
+void webShadeModel(GLenum mode)
+{
+    if (mode != GL_SMOOTH) glShadeModel(mode);
+}
 
+// WebGL interpolates in perspective always, and knows no hint for it.
 void webHint(GLenum target, GLenum mode)
 {
     if (target != GL_PERSPECTIVE_CORRECTION_HINT) glHint(target, mode);

@@ -14,8 +14,8 @@
 // (glColorMaterial): the backend hands the colour to glMaterialfv itself. Texture 0 is a texture like any other in OpenGL 1.1 (a picture loaded
 // into it is drawn wherever it is bound) but none in WebGL: a texture of the backend's own
 // stands in for it. The current colour, which WebGL has no query for, is the backend's own
-// record; the shade model and the perspective hint, which WebGL does not know (it shades
-// smoothly and interpolates in perspective always), go no further.
+// record; smooth shading and the perspective hint, which the emulation and WebGL do not know but
+// always do, go no further.
 
 #include <GL/gl.h>
 
