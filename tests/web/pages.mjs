@@ -81,7 +81,10 @@ async function litPixels(page) {
     const columns = new Array(picture.width).fill(false);
     let lit = 0;
     for (let i = 0; i < pixels.length; i += 4)
-      if (pixels[i] + pixels[i + 1] + pixels[i + 2] > 48) lit++, (columns[(i / 4) % picture.width] = true);
+      if (pixels[i] + pixels[i + 1] + pixels[i + 2] > 48) {
+        lit++;
+        columns[(i / 4) % picture.width] = true;
+      }
     return { fraction: lit / (pixels.length / 4), columns };
   }, png);
 }
