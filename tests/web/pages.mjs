@@ -8,6 +8,7 @@
 // desktop's golden test within its tolerance (tests/golden/picture.h), with the options its
 // captures use. TURNTABLE's ?at= shows its still; its lit vase differs from the desktop's
 // references in about 2 % of the pixels (the emulation's lighting), beyond that tolerance.
+// LANTERN, drawn with shaders on WebGL 2, matches its desktop references (examples/lantern/golden).
 //   node tests/web/pages.mjs FOLDER     (NODE_MODULES: where playwright-core is installed)
 import fs from "fs";
 import http from "http";
@@ -95,7 +96,8 @@ async function playsAfterClick(page, name) {
     `${name}: the sound's clock moves (${JSON.stringify(before)} then ${JSON.stringify(after)})`);
 }
 
-for (const [address, name, title] of [["index.html", "KELVADOR", "KELVADOR"], ["turntable.html", "TURNTABLE", "TURNTABLE"]]) {
+for (const [address, name, title] of [["index.html", "KELVADOR", "KELVADOR"], ["turntable.html", "TURNTABLE", "TURNTABLE"],
+  ["lantern.html", "LANTERN", "LANTERN"]]) {
   const { page, log } = await open(address);
   check(await page.isVisible(`h1:text("${title}")`), `${name}: the title on show`);
   await playsAfterClick(page, name);
@@ -198,6 +200,8 @@ const differing = path.join(process.env.DEMO_BUILD_DIR || ".", "web-golden");  /
 const goldenMoments = [
   ...[...fs.readFileSync("tests/golden/moments.h", "utf8").matchAll(/\{"([\w-]+)",\s*"plain",\s*(\d+)\}/g)].map(
     ([, name, frame]) => ({ page: "index.html", options: "&fps=10&seed=1", frame, reference: `tests/golden/references/${name}.png` })),
+  ...[...fs.readFileSync("examples/lantern/golden/moments.txt", "utf8").matchAll(/^([\w-]+) (\d+)$/gm)].map(
+    ([, name, frame]) => ({ page: "lantern.html", options: "&fps=10&size=320x240", frame, reference: `examples/lantern/golden/${name}.png` })),
 ];
 for (const moment of goldenMoments) {
   const { page, log } = await open(`${moment.page}?at=${Number(moment.frame) / 10}${moment.options}`);

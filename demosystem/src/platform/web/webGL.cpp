@@ -12,12 +12,20 @@
 //   glRecti                     a quad, which the emulation draws.
 // The emulation keeps the texture units' enables in JavaScript, where glIsEnabled cannot see
 // them; the stack reads them there.
+//
+// A production with shaders draws on the same context through its loader (the gl module), and
+// the emulation passes its calls on to WebGL, all but glShaderSource: that one rewrites a shader's
+// OpenGL 1.x names into the emulation's own attributes and uniforms, which mangles GLSL ES 3.00
+// (gl_VertexID becomes "a_positionID", declared before the #version line). The loader gets
+// WebGL's own instead (web::ownOpenGLFunction).
 
 #include <GL/gl.h>
 #include <emscripten.h>
 
+#include <cstring>
 #include <vector>
 
+#include "platform/sdl/sdlWindow.h"
 #include "platform/web/webGL.h"
 
 namespace demosystem::platform {
@@ -26,6 +34,11 @@ namespace {
 // Whether GL_TEXTURE_2D is enabled on the active texture unit, as the emulation has it.
 EM_JS(int, emulatedTexture2D, (), {
     return GLImmediate.TexEnvJIT.getTexUnitType(GLImmediate.TexEnvJIT.getActiveTexture()) == 0xDE1 ? 1 : 0;
+});
+
+// The source as it is, into the WebGL shader behind the emulation's number for it.
+EM_JS(void, shaderSourceAsItIs, (GLuint shader, GLsizei count, const GLchar* const* strings, const GLint* lengths), {
+    GLctx.shaderSource(GL.shaders[shader], GL.getSource(shader, count, strings, lengths));
 });
 
 // The capabilities the enable group saves that glIsEnabled answers for (the emulation's own
@@ -141,6 +154,12 @@ void replay()
 }
 
 }  // namespace
+
+void* web::ownOpenGLFunction(const char* name)
+{
+    return std::strcmp(name, "glShaderSource") == 0 ? reinterpret_cast<void*>(shaderSourceAsItIs) : nullptr;
+}
+
 }  // namespace demosystem::platform
 
 using demosystem::platform::Attributes;
