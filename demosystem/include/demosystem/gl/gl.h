@@ -26,8 +26,9 @@
 #endif
 #ifdef __EMSCRIPTEN__
 // The web backend has every file see emscripten's OpenGL 1.1 first, for its emulation
-// (platform/web/webGL.h): the same values spelt in hexadecimal, and four calls it takes over for
-// the emulation, which here are WebGL's own.
+// (platform/web/webGL.h): the same values spelt in hexadecimal, and the calls it takes over for
+// the emulation that OpenGL ES has too, which here are WebGL's own. The gl module's web build
+// fails on a name defined twice, so a call the backend takes over later is added here.
 #undef GL_FALSE
 #undef GL_TRUE
 #undef GL_ZERO
@@ -39,6 +40,8 @@
 #undef glDisable
 #undef glBindTexture
 #undef glReadPixels
+#undef glGetFloatv
+#undef glHint
 #include <glad/gles2.h>
 #else
 #include <glad/gl.h>
