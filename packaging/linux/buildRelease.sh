@@ -16,7 +16,8 @@
 #    at run time, by SDL and by the programs, only when there: a copy of our own would shadow
 #    the system's newer one, which its toolkits need), GTK 3 and its Pango for the setup
 #    dialog, and zlib (in every system's base).
-# libstdc++ and libgcc are linked into the programs (GLU, written in C++, takes the system's).
+# libstdc++ and libgcc are linked into the programs (GLU and SDL_mixer's module decoder, written
+# in C++, take the system's).
 # Each program and library needs glibc 2.31 at most, as built here. Any other library a program
 # needs stops the build. The same sources give the same archive: the build folder is named "."
 # in the programs, and every file has the time of SOURCE_DATE_EPOCH, owner 0 and a fixed order.

@@ -23,9 +23,10 @@ debian_cache=${KELVADOR_CACHE:-$HOME/.cache/kelvador}
 # Raise it when the way roots are made changes.
 debian_root_version=1
 
-# What the Debian 11 root builds with; SDL2, SDL2_mixer and CLI11 come from bookwormLibraries.sh.
+# What the Debian 11 root builds with; SDL2, SDL2_mixer, CLI11 and glad come from
+# bookwormLibraries.sh, glad run by the Python here.
 linux_build_packages=(
-  g++ cmake make pkg-config dpkg-dev
+  g++ cmake make pkg-config dpkg-dev python3-jinja2 python3-setuptools
   libgtk-3-dev libgl-dev libopengl-dev libglu1-mesa-dev libx11-dev libwayland-dev
   libjpeg-dev libpng-dev zlib1g-dev libstb-dev
   # What SDL's drivers are compiled against (it opens their libraries at run time).

@@ -1,4 +1,4 @@
-# The Linux release archives of KELVADOR and of the example production TURNTABLE, as
+# The Linux release archives of KELVADOR and of the example productions TURNTABLE and LANTERN, as
 # `scripts/release linux [PRODUCTION]` builds them in its Debian 11 root: each holds its programs,
 # data, README and the zlib LICENSE; every program and library in it needs glibc 2.31 at most
 # (Ubuntu 20.04, Debian 11) and the programs carry their C++ runtime. It makes the roots for the
@@ -7,7 +7,8 @@
 
 # production name demo capture
 productions="productions/kelvador kelvador demo demo-capture
-examples/turntable turntable turntable turntable-capture"
+examples/turntable turntable turntable turntable-capture
+examples/lantern lantern lantern lantern-capture"
 while read -r production name demo capture; do
     release linux "$production"
     expect_eq "${made[*]}" "$(archive_of "$name")" "the archive of $name"

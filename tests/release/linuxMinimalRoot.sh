@@ -2,10 +2,12 @@
 # in a Debian 11 root with nothing but an X server, Mesa and ALSA (lib.sh), on the test's X
 # server, every library of every program is found; KELVADOR's demo-capture draws the golden
 # moments and its demo covers the screen with its picture centred (read back from the X server)
-# and ends on Escape with 0; TURNTABLE's capture tool, started from the folder above, draws its
-# moment where it is asked to. The setup dialog, which needs GTK 3 besides, is tried in a minimal
-# Debian 12 desktop that has it.
+# and ends on Escape with 0; its SDL_mixer plays an MP3, an Ogg Vorbis file, a tracker module and
+# a WAV file; TURNTABLE's capture tool, started from the folder above, draws its moment where it is
+# asked to, and so does LANTERN's, through its shaders on a 3.3 core profile. The setup dialog,
+# which needs GTK 3 besides, is tried in a minimal Debian 12 desktop that has it.
 . "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/../support/sounds.sh"
 
 archive_root=$(archive_root) || fail "the archive's root was not made"
 desktop_root=$(minimal_desktop_root) || fail "the minimal desktop root was not made"
@@ -60,15 +62,42 @@ demo_key "$window" Escape
 demo_wait
 expect_eq "$demo_exit" 0 "exit code after the dialog and Escape"
 
-# TURNTABLE, unpacked into the player's home: its capture tool, started from there (the folder
-# above its own) with a path from there, draws the moment its reference shows, where it is asked.
-unpack "$(archive_of turntable)"
-turntable=("${binds[@]}" --bind "$folder" /home/player/turntable --player)
-for file in turntable turntable-capture; do
-    missing=$(in_root "$archive_root" "${turntable[@]}" ldd "turntable/$file" | grep 'not found') &&
-        fail "turntable's $file lacks: $missing"
+# Each sound format through lib/'s SDL_mixer, by the sound player (../support/soundPlayer/) built in
+# the build root against the demo system that the releases of TURNTABLE and LANTERN installed
+# into build-release/framework/, put beside lib/, with SDL's disk audio driver.
+build_root=$(linux_build_root) || fail "the build root was not made"
+mkdir -p "$work_dir/player"
+in_root "$build_root" --bind "$PWD" /src --bind "$work_dir/player" /player sh -c 'cmake -S /src/tests/support/soundPlayer \
+    -B /player -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="/opt/bookworm;/src/build-release/framework" \
+    -DCMAKE_BUILD_WITH_INSTALL_RPATH=ON -DCMAKE_INSTALL_RPATH=\$ORIGIN/lib && cmake --build /player' \
+    >"$work_dir/player.log" 2>&1 || fail "the sound player does not build: $(tail -20 "$work_dir/player.log")"
+cp "$work_dir/player/sound-player" "$folder/"
+make_sounds "$home/sounds"
+chown -R 1000:1000 "$home/sounds"
+for kind in $sound_kinds; do
+    SDL_AUDIODRIVER=disk in_archive_root env SDL_DISKAUDIOFILE=/home/player/$kind.raw \
+        /opt/kelvador/sound-player "sounds/sound.$kind" 2 >"$work_dir/stdout" 2>"$work_dir/stderr" ||
+        fail "the $kind file does not play (error $?): $(cat "$work_dir/stderr")"
+    expect_sound "$home/$kind.raw" $kind
 done
-in_root "$archive_root" "${turntable[@]}" turntable/turntable-capture --fps 10 --size 320x240 --at 6 turned.png \
-    >"$work_dir/stdout" 2>"$work_dir/stderr" || fail "turntable-capture failed"
-expect_same_picture "$home/turned.png" examples/turntable/golden/turned.png
+
+# The example productions, each unpacked into the player's home: every program finds its
+# libraries, and the capture tool, started from there (the folder above its own) with a path from
+# there, draws the moment its reference shows, where it is asked, without a (gl) line: TURNTABLE's
+# turning vase, and LANTERN's glow, drawn by its three shader passes on Mesa's 3.3 core profile.
+# name seconds reference
+examples="turntable 6 examples/turntable/golden/turned.png
+lantern 10 examples/lantern/golden/glow.png"
+while read -r name seconds reference; do
+    unpack "$(archive_of "$name")"
+    production=("${binds[@]}" --bind "$folder" "/home/player/$name" --player)
+    for file in "$name" "$name-capture"; do
+        missing=$(in_root "$archive_root" "${production[@]}" ldd "$name/$file" | grep 'not found') &&
+            fail "$name's $file lacks: $missing"
+    done
+    in_root "$archive_root" "${production[@]}" "$name/$name-capture" --fps 10 --size 320x240 --at "$seconds" \
+        "$name.png" >"$work_dir/stdout" 2>"$work_dir/stderr" || fail "$name-capture failed: $(cat "$work_dir/stderr")"
+    expect_no_output stdout "(gl)"
+    expect_same_picture "$home/$name.png" "$reference"
+done <<<"$examples"
 echo "linux release: ok"
