@@ -33,14 +33,8 @@ linux() {
   local pid window rates
   "$build/demo" --windowed >/dev/null 2>&1 &
   pid=$!
-  until window=$(xdotool search --onlyvisible --name '^\(demo\) -- ' 2>/dev/null | head -n 1) && [ -n "$window" ]; do
-    sleep 0.02
-  done
-  sleep 3
-  rates=$(for _ in $(seq 120); do
-    xdotool getwindowname "$window" 2>/dev/null | sed -n 's/.*\[fps: *\([0-9.]*\)\]$/\1/p'
-    sleep 0.2
-  done | sort -n | awk '{ r[NR] = $1 } END { print r[int((NR + 1) / 2)] }')
+  window=$(bench_demo_window "$pid")
+  rates=$(bench_title_rate "$window")
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
   printf 'linux    frame rate %6.1f fps (median)\n' "$rates"

@@ -29,15 +29,9 @@ measure() {
   started=$(date +%s.%N)
   "$@" --windowed >/dev/null 2>&1 &
   pid=$!
-  until window=$(xdotool search --onlyvisible --name '^\(demo\) -- ' 2>/dev/null | head -n 1) && [ -n "$window" ]; do
-    sleep 0.02
-  done
+  window=$(bench_demo_window "$pid")
   shown=$(date +%s.%N)
-  sleep 3
-  rates=$(for _ in $(seq 120); do
-    xdotool getwindowname "$window" 2>/dev/null | sed -n 's/.*\[fps: *\([0-9.]*\)\]$/\1/p'
-    sleep 0.2
-  done | sort -n | awk '{ r[NR] = $1 } END { print r[int((NR + 1) / 2)] }')
+  rates=$(bench_title_rate "$window")
   xdotool windowfocus --sync "$window" key Escape 2>/dev/null || true
   sleep 1
   kill "$pid" 2>/dev/null || true  # ended by Escape already, as a rule

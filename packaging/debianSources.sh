@@ -8,6 +8,15 @@
 #                          with one SOURCE=VERSION line for each name in the array `sources`.
 #                          The caller releases the lock (flock -u "$apt_lock") once it is done
 #                          with apt.
+#   debian_claim PREFIX    after debian_sources: releases apt's lock and takes PREFIX.lock, so that
+#                          one maker at a time makes a set of libraries (a second one waits for
+#                          the first, then finds its prefix); false when PREFIX is made already
+#                          (it holds versions.txt).
+#   debian_unpack FOLDER   empties FOLDER and unpacks the sources of `sources` into it.
+#   debian_source_folder FOLDER NAME
+#                          prints the folder of the source package NAME unpacked in FOLDER.
+#   debian_licences FOLDER TARGET
+#                          copies each source's debian/copyright from FOLDER to TARGET/NAME.txt.
 
 # The Debian archive the host installs from: the first its apt sources name, in either format, the
 # security archive left out. A machine that reaches only its own mirror makes its roots from it.
@@ -80,4 +89,31 @@ debian_sources() {
     echo "$versions" >&2
     return 1
   fi
+}
+
+debian_claim() {
+  flock -u "$apt_lock"
+  exec {build_lock}>"$1.lock"
+  flock "$build_lock"
+  [ ! -f "$1/versions.txt" ]
+}
+
+debian_unpack() {
+  rm -rf "$1"
+  mkdir -p "$1"
+  flock "$apt_lock"
+  (cd "$1" && apt-get "${aptOptions[@]}" source -qq "${sources[@]}" >/dev/null)
+  flock -u "$apt_lock"
+}
+
+debian_source_folder() {
+  find "$1" -mindepth 1 -maxdepth 1 -type d -name "$2-[0-9]*" | head -1
+}
+
+debian_licences() {
+  local source
+  mkdir -p "$2"
+  for source in "${sources[@]}"; do
+    cp "$(debian_source_folder "$1" "$source")/debian/copyright" "$2/$source.txt"
+  done
 }

@@ -28,7 +28,6 @@ read_production "$1"
 
 "$root/scripts/setup" >/dev/null  # the demo system's build packages
 install_missing dpkg-dev doxygen patchelf
-maintainer="Seed b626f0e6 maintainers <maintainers@users.noreply.c-seed-b626f0e6.example>"
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 
 # Debian's hardening flags, all of them, as its own packages are built, with the sources' folder
@@ -41,10 +40,16 @@ cmake_flags=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr
 # As Debian's dh_strip leaves programs and modules.
 strip_program() { strip --remove-section=.comment --remove-section=.note "$@"; }
 
+# The capture tool is installed as NAME-capture; a production whose tool the build names
+# otherwise (KELVADOR's demo-capture) is told the installed name, which its help and messages say.
+installed_capture=()
+[ "$capture" = "$name-capture" ] || installed_capture=(-DDEMO_INSTALLED_CAPTURE="$name-capture")
+[ "$project" = "$root" ] && root_capture=("${installed_capture[@]}") || root_capture=()
+
 build=$root/build-deb
 stage=$build/stage
 rm -rf "$stage"
-cmake -S "$root" -B "$build" -DDEMO_TESTS=OFF -DDEMO_BENCH=OFF "${cmake_flags[@]}" >/dev/null
+cmake -S "$root" -B "$build" -DDEMO_TESTS=OFF -DDEMO_BENCH=OFF "${cmake_flags[@]}" "${root_capture[@]}" >/dev/null
 cmake --build "$build" -j "$jobs"
 framework_version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 framework_description="The demo system is a small framework for real-time OpenGL demos: display
@@ -81,7 +86,7 @@ if [ "$project" = "$root" ]; then
   programs=$build
 else
   programs=$build-$name
-  cmake -S "$project" -B "$programs" -DCMAKE_PREFIX_PATH="$dev/usr" "${cmake_flags[@]}" >/dev/null
+  cmake -S "$project" -B "$programs" -DCMAKE_PREFIX_PATH="$dev/usr" "${cmake_flags[@]}" "${installed_capture[@]}" >/dev/null
   cmake --build "$programs" -j "$jobs"
 fi
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$programs/CMakeCache.txt")
@@ -115,14 +120,16 @@ for page in "$name.6" "$name-capture.6"; do
   gzip -9n <"$production/release/$page" >"$game/usr/share/man/man6/$page.gz"
 done
 
-# package NAME VERSION ARCHITECTURE SECTION SUMMARY DESCRIPTION UPSTREAM LICENCE [FIELD: VALUE]...
+# package NAME VERSION ARCHITECTURE SECTION SUMMARY DESCRIPTION UPSTREAM LICENCE MAINTAINER [FIELD: VALUE]...
 # Packs the tree $stage/NAME into dist/NAME_VERSION_ARCHITECTURE.deb, with Debian's copyright
-# (the upstream project's name and LICENCE in the machine-readable format) and changelog, and a control file that depends on what
-# its files link and says the fields given (one Depends: is added to those the files need).
+# (the upstream project's name, MAINTAINER as its contact and LICENCE, in the machine-readable
+# format) and changelog, and a control file that depends on what its files link and says the
+# fields given (one Depends: is added to those the files need).
 # The same tree gives the same bytes: fixed modes, times, owners, and dpkg-deb's own order.
 package() {
   local package=$1 version=$2 architecture=$3 section=$4 summary=$5 description=$6 upstream=$7 licence=$8
-  shift 8
+  local maintainer=$9
+  shift 9
   local tree=$stage/$package doc=$stage/$package/usr/share/doc/$package
   mkdir -p "$doc" "$tree/DEBIAN"
   {
@@ -182,21 +189,21 @@ package() {
 }
 
 arch=$(dpkg --print-architecture)
-package "$name" "$version" "$arch" games "$summary" "$description" "$name" "$licence" \
+package "$name" "$version" "$arch" games "$summary" "$description" "$name" "$licence" "$maintainer" \
   "Depends: $name-data (= $version), demosystem-dialog (= $framework_version), libgl1, libegl1" \
   "Suggests: ffmpeg"
 package "$name-data" "$version" all games "$summary (data)" "$description
 
-This package holds its data, which its programs read." "$name" "$licence" "Multi-Arch: foreign"
+This package holds its data, which its programs read." "$name" "$licence" "$maintainer" "Multi-Arch: foreign"
 package demosystem-dialog "$framework_version" "$arch" libs "small OpenGL demo framework (setup dialog)" \
 "$framework_description
 
 This package holds the setup dialog, a GTK 3 module that every production
-built on the demo system opens for --setup." demosystem "$root/LICENSE" "Multi-Arch: same"
+built on the demo system opens for --setup." demosystem "$root/LICENSE" "$demo_system_maintainer" "Multi-Arch: same"
 package libdemosystem-dev "$framework_version" "$arch" libdevel "small OpenGL demo framework (development files)" \
 "$framework_description
 
 This package holds its headers, static libraries, CMake package
 (find_package(DemoSystem)), pkg-config file (demosystem) and the reference
-of its headers." demosystem "$root/LICENSE" \
+of its headers." demosystem "$root/LICENSE" "$demo_system_maintainer" \
   "Depends: demosystem-dialog (= $framework_version), libsdl2-dev, libsdl2-mixer-dev, libcli11-dev, libgl-dev, libglu1-mesa-dev | libglu-dev, libjpeg-dev, libpng-dev, libx11-dev"

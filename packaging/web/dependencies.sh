@@ -27,11 +27,7 @@ debian_sources "$cache/web-apt"
 emscripten=$(dpkg-query -W -f='${Version}' emscripten)
 key=$( (echo "$versions"; echo "emscripten=$emscripten"; cat "$0" "$here/emscripten.sh") | sha256sum | cut -c1-16)
 prefix=$cache/web-deps-$key
-flock -u "$apt_lock"
-# One maker per set of libraries; a second one waits for the first, then finds its prefix.
-exec {build_lock}>"$prefix.lock"
-flock "$build_lock"
-if [ -f "$prefix/versions.txt" ]; then
+if ! debian_claim "$prefix"; then
   echo "$prefix"
   exit 0
 fi
@@ -40,15 +36,9 @@ echo "Building the web libraries into $prefix:"
 echo "$versions"
 started=$(date +%s)
 work=$prefix.sources
-rm -rf "$work" "$prefix.partial"
-mkdir -p "$work" "$prefix.partial"
-flock "$apt_lock"
-(cd "$work" && apt-get "${aptOptions[@]}" source -qq "${sources[@]}" >/dev/null)
-flock -u "$apt_lock"
-
-sourceFolder() {
-  find "$work" -mindepth 1 -maxdepth 1 -type d -name "$1-[0-9]*" | head -1
-}
+rm -rf "$prefix.partial"
+mkdir -p "$prefix.partial"
+debian_unpack "$work"
 
 # Each library but zlib: configured with emscripten's CMake toolchain against the prefix being
 # filled, built and installed into it, static. A configure check that runs a test program runs it
@@ -56,7 +46,7 @@ sourceFolder() {
 # check would read the refusal's exit code as its answer).
 webBuild() {
   local folder
-  folder=$(sourceFolder "$1")
+  folder=$(debian_source_folder "$work" "$1")
   shift
   echo "  $(basename "$folder")"
   emcmake cmake -S "$folder" -B "$folder/build-web" -G "Unix Makefiles" --log-level=WARNING \
@@ -68,7 +58,7 @@ webBuild() {
 }
 
 # zlib through its own configure script: its CMake build fails under emscripten.
-folder=$(sourceFolder zlib)
+folder=$(debian_source_folder "$work" zlib)
 echo "  $(basename "$folder")"
 (cd "$folder" && emconfigure ./configure --static --prefix="$prefix.partial" >configure.log &&
   emmake make -j "$jobs" libz.a >build.log && emmake make install >install.log)
@@ -88,10 +78,7 @@ webBuild libsdl2-mixer -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MI
   -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVE=ON
 
 # Licences beside the versions, for the page's README.
-mkdir -p "$prefix.partial/licenses"
-for source in "${sources[@]}"; do
-  cp "$(sourceFolder "$source")/debian/copyright" "$prefix.partial/licenses/$source.txt"
-done
+debian_licences "$work" "$prefix.partial/licenses"
 {
   echo "$versions"
   echo "emscripten=$emscripten"

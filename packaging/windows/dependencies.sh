@@ -29,11 +29,7 @@ debian_sources "$cache/windows-apt"
 key=$( (echo "$versions"; dpkg-query -W -f='${Version}\n' libz-mingw-w64-dev gcc-mingw-w64-x86-64-posix
   cat "$0" "$toolchain") | sha256sum | cut -c1-16)
 prefix=$cache/windows-deps-$key
-flock -u "$apt_lock"
-# One maker per set of libraries; a second one waits for the first, then finds its prefix.
-exec {build_lock}>"$prefix.lock"
-flock "$build_lock"
-if [ -f "$prefix/versions.txt" ]; then
+if ! debian_claim "$prefix"; then
   echo "$prefix"
   exit 0
 fi
@@ -42,11 +38,9 @@ echo "Cross-building the Windows libraries into $prefix:"
 echo "$versions"
 started=$(date +%s)
 work=$prefix.sources
-rm -rf "$work" "$prefix.partial"
-mkdir -p "$work" "$prefix.partial/bin"
-flock "$apt_lock"
-(cd "$work" && apt-get "${aptOptions[@]}" source -qq "${sources[@]}" >/dev/null)
-flock -u "$apt_lock"
+rm -rf "$prefix.partial"
+mkdir -p "$prefix.partial/bin"
+debian_unpack "$work"
 
 # The same sources give the same DLLs wherever they are built: no build folder in them ("." for
 # the sources' folder) and no time of building (the PE time stamp of SOURCE_DATE_EPOCH, 0).
@@ -58,7 +52,7 @@ crossBuild() {
   local source=$1
   shift
   local folder
-  folder=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name "$source-[0-9]*" | head -1)
+  folder=$(debian_source_folder "$work" "$source")
   echo "  $(basename "$folder")"
   cmake -S "$folder" -B "$folder/build-windows" -G "Unix Makefiles" --log-level=WARNING \
     -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DWINDOWS_DEPENDENCIES="$prefix.partial" \
@@ -85,7 +79,7 @@ soundStarted=$(date +%s)
 crossBuild libogg -DBUILD_SHARED_LIBS=OFF -DINSTALL_DOCS=OFF -DBUILD_TESTING=OFF
 crossBuild libvorbis -DBUILD_SHARED_LIBS=OFF
 # libmodplug has no CMake build: its own configure, for the same compilers as the toolchain file.
-folder=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name "libmodplug-[0-9]*" | head -1)
+folder=$(debian_source_folder "$work" libmodplug)
 echo "  $(basename "$folder")"
 (cd "$folder" && ./configure --host=x86_64-w64-mingw32 --prefix="$prefix.partial" \
   --enable-static --disable-shared \
@@ -107,11 +101,7 @@ crossBuild libsdl2-mixer -DCMAKE_SHARED_LINKER_FLAGS=-static \
   -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_WAVPACK=OFF -DSDL2MIXER_WAVE=ON
 
 # Licences beside the versions, for the archive's README.
-mkdir -p "$prefix.partial/licenses"
-for source in "${sources[@]}"; do
-  folder=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name "$source-[0-9]*" | head -1)
-  cp "$folder/debian/copyright" "$prefix.partial/licenses/$source.txt"
-done
+debian_licences "$work" "$prefix.partial/licenses"
 cp /usr/share/doc/libz-mingw-w64-dev/copyright "$prefix.partial/licenses/zlib.txt"
 {
   echo "$versions"

@@ -59,11 +59,14 @@ const Production kelvador = [] {
     handed.describeState = describeState;
     handed.seed = seedBolts;
     handed.aboutText = demoSystemAboutText;
+    // The capture tool is demo-capture as built; the Debian package installs it as
+    // kelvador-capture and builds it with that name (CMakeLists.txt: DEMO_INSTALLED_CAPTURE).
+    handed.captureCommand = KELVADOR_CAPTURE_COMMAND;
     handed.captureExamples =
-        "  demo-capture --video demo.mp4                   the whole production with its soundtrack\n"
-        "  demo-capture --frames shots --from 2 --to 3     frames 2 s to 3 s as PNG files\n"
-        "  demo-capture --at 19.5 flyby.png --size 1280x720\n"
-        "  demo-capture --at 5 grid.png --space 4:6        with the space bar held from 4 s to 6 s\n"
-        "  demo-capture --scale 3 --video demo-1920x1440.mp4\n";
+        "  " KELVADOR_CAPTURE_COMMAND " --video demo.mp4                   the whole production with its soundtrack\n"
+        "  " KELVADOR_CAPTURE_COMMAND " --frames shots --from 2 --to 3     frames 2 s to 3 s as PNG files\n"
+        "  " KELVADOR_CAPTURE_COMMAND " --at 19.5 flyby.png --size 1280x720\n"
+        "  " KELVADOR_CAPTURE_COMMAND " --at 5 grid.png --space 4:6        with the space bar held from 4 s to 6 s\n"
+        "  " KELVADOR_CAPTURE_COMMAND " --scale 3 --video demo-1920x1440.mp4\n";
     return handed;
 }();

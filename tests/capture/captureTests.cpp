@@ -200,6 +200,22 @@ TEST(Capture, HelpNamesEachValueInPlainWords)
         EXPECT_EQ(help.out.find(notation), std::string::npos) << notation << " in\n" << help.out;
 }
 
+// A production that names its capture tool's installed command (renamedCapture.cpp): the help,
+// its usage and examples, and the messages say that command, never the one made of its name.
+TEST(Capture, NamesTheCommandItIsInstalledAs)
+{
+    const std::string tool = buildDir + "/tests/renamed_capture";
+    const ProgramRun help = runProgram(tool + " --help");
+    EXPECT_EQ(help.exitCode, 0);
+    for (const char* named : {"\nUsage: renamed-capture [OPTIONS]", "\n  renamed-capture --video plain.mp4"})
+        EXPECT_NE(help.out.find(named), std::string::npos) << named << " in\n" << help.out;
+    const ProgramRun refused = runProgram(tool + " --fps 0 --at 0.5 x.png");
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_EQ(refused.err.rfind("renamed-capture: --fps", 0), 0u) << refused.err;
+    for (const ProgramRun& run : {help, refused})
+        EXPECT_EQ((run.out + run.err).find("plain-capture"), std::string::npos) << run.out << run.err;
+}
+
 struct BadCall {
     const char* name;
     std::string arguments;

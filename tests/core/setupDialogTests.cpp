@@ -14,6 +14,7 @@
 
 #include "demosystem/core/demoSystem.h"
 #include "demosystem/core/setupDialog.h"
+#include "demosystem/core/version.h"
 #include "demosystem/log/log.h"
 #include "demosystem/platform/events.h"
 #include "demosystem/platform/messageBox.h"
@@ -218,8 +219,8 @@ TEST_F(SetupDialog, TheAboutTextIsTheProductions)
     };
     const Case cases[] = {
         {"TURNTABLE", "1.0", "a vase turns.", nullptr,
-         "TURNTABLE\n\n1.0\n\na vase turns.\n\nmade with the Brisane demosystem v0.1.5"},
-        {"TINY", "", "", nullptr, "TINY\n\nmade with the Brisane demosystem v0.1.5"},
+         "TURNTABLE\n\n1.0\n\na vase turns.\n\nmade with the Brisane demosystem " DEMOSYSTEM_VERSION},
+        {"TINY", "", "", nullptr, "TINY\n\nmade with the Brisane demosystem " DEMOSYSTEM_VERSION},
         {"KELVADOR", "1.0.0", "a demo.", demoSystemAboutText, demoSystemAboutText},
     };
     for (const Case& c : cases) {

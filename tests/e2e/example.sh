@@ -86,10 +86,10 @@ expect_eq "$demo_exit" 0 "the example's exit code after Escape"
 # The shader example in --dev, on its debug context: a saved shader is compiled again before the
 # next frame; a broken save says its file and line and the demo plays on with the last good
 # program; the mended file compiles again. Run from a copy of data/, which the test changes (its
-# console is a file, written at the end).
+# console is a file, line-buffered so that the test can wait for each line).
 copy=$work_dir/lantern-copy
 mkdir -p "$copy" && cp -r ../lantern/data "$copy/" && cd "$copy"
-"$work_dir/lantern-find-package/lantern" --windowed --dev >"$work_dir/stdout" 2>"$work_dir/stderr" </dev/null &
+stdbuf -oL "$work_dir/lantern-find-package/lantern" --windowed --dev >"$work_dir/stdout" 2>"$work_dir/stderr" </dev/null &
 demo_pid=$!
 window=$(demo_window) || exit 1
 demo_key "$window" p
@@ -99,10 +99,10 @@ cp "$shader" "$work_dir/finish.good"
 sed 's/seen \*= 1.0 - 0.9 \*/seen *= nowhere */' "$work_dir/finish.good" >"$work_dir/finish.broken"
 sleep 0.5
 cp "$work_dir/finish.broken" "$shader"
-sleep 1
+expect_output_soon stdout "(gl) $shader:$line: error"
 kill -0 "$demo_pid" 2>/dev/null || fail "a broken shader ended the demo"
 cp "$work_dir/finish.good" "$shader"
-sleep 1
+expect_output_soon stdout "(gl) $shader compiled again"
 demo_key "$window" Escape
 demo_wait
 expect_eq "$demo_exit" 0 "the shader example's exit code after the reloads"

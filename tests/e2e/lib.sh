@@ -106,6 +106,15 @@ demo_stop() {
 
 expect_eq() { [ "$1" = "$2" ] || fail "${3:-value}: expected '$2', got '$1'"; }
 expect_output() { grep -qF -- "$2" "$work_dir/$1" || fail "$1 lacks: $2"; }
+# expect_output_soon FILE TEXT : waits for the program's output file to hold TEXT (a program
+# whose standard output is a file writes it line by line only under `stdbuf -oL`).
+expect_output_soon() {
+    for _ in $(seq $((patience * 10))); do
+        grep -qF -- "$2" "$work_dir/$1" && return 0
+        sleep 0.1
+    done
+    fail "$1 lacks, after $patience s: $2"
+}
 expect_no_output() { ! grep -qF -- "$2" "$work_dir/$1" || fail "$1 should not contain: $2"; }
 
 # demo_has_window_named PATTERN : whether the program shows a window whose name matches now.

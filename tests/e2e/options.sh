@@ -81,7 +81,7 @@ for box in first second; do
     done
     [ -n "$shown" ] || fail "the $box sound box was not shown"
     demo_key "$(awk '{ print $1 }' <<<"$shown")" Escape
-    for _ in $(seq 50); do
+    for _ in $(seq $((patience * 10))); do
         [ "$(box_line)" = "$shown" ] || break
         sleep 0.1
     done

@@ -59,17 +59,7 @@ constexpr int darkest = 24;  // a pixel whose channels sum above this is part of
 // How long the screen may take to show the held frame (a window manager's resize included).
 constexpr auto patience = std::chrono::seconds(20);
 
-struct Box {
-    int width = 0, height = 0, left = 0, top = 0;
-};
-
-std::string describe(const Box& box)
-{
-    return std::to_string(box.width) + "x" + std::to_string(box.height) + "+" + std::to_string(box.left) + "+" +
-           std::to_string(box.top);
-}
-
-bool parseBox(const std::string& text, Box& box, bool withPlace)
+bool parseBox(const std::string& text, ScreenBox& box, bool withPlace)
 {
     char rest = 0;
     if (withPlace)
@@ -77,23 +67,8 @@ bool parseBox(const std::string& text, Box& box, bool withPlace)
     return std::sscanf(text.c_str(), "%dx%d%c", &box.width, &box.height, &rest) == 2;
 }
 
-Box nonBlackBox(const ScreenImage& image)
-{
-    int left = image.width, top = image.height, right = -1, bottom = -1;
-    for (int y = 0; y < image.height; ++y)
-        for (int x = 0; x < image.width; ++x) {
-            const ScreenPixel& p = image.at(x, y);
-            if (p.r + p.g + p.b <= darkest) continue;
-            left = std::min(left, x);
-            right = std::max(right, x);
-            top = std::min(top, y);
-            bottom = std::max(bottom, y);
-        }
-    return right < 0 ? Box{} : Box{right - left + 1, bottom - top + 1, left, top};
-}
-
 // The mean of `image` over each cell of a grid laid on `area`.
-std::vector<double> onGrid(const ScreenImage& image, const Box& area)
+std::vector<double> onGrid(const ScreenImage& image, const ScreenBox& area)
 {
     std::vector<double> cells(gridWidth * gridHeight * 3, 0.0);
     for (int gy = 0; gy < gridHeight; ++gy)
@@ -115,10 +90,10 @@ std::vector<double> onGrid(const ScreenImage& image, const Box& area)
 }
 
 // Mean absolute difference per channel, 0 to 255, of the window's `placed` area and the frame.
-double difference(const ScreenImage& window, const Box& placed, const ScreenImage& frame)
+double difference(const ScreenImage& window, const ScreenBox& placed, const ScreenImage& frame)
 {
     const auto seen = onGrid(window, placed);
-    const auto drawn = onGrid(frame, {frame.width, frame.height, 0, 0});
+    const auto drawn = onGrid(frame, {0, 0, frame.width, frame.height});
     double sum = 0;
     for (std::size_t i = 0; i < seen.size(); ++i)
         sum += std::abs(seen[i] - drawn[i]);
@@ -138,9 +113,9 @@ void save(const std::string& path, const ScreenImage& image)
 }
 
 struct Probe {
-    Box expected;  // where the frame should land
+    ScreenBox expected;  // where the frame should land
     bool resize = false;
-    Box resizeTo;
+    ScreenBox resizeTo;
     std::string readTitle = "(demo) --";
     std::string saveFolder;
 
@@ -181,14 +156,14 @@ bool judge()
     }
     const ScreenImage window = probe.screen->read();
     const ScreenImage& frame = probe.lastFrame;
-    const Box& place = probe.expected;
+    const ScreenBox& place = probe.expected;
     // Where the frame's own picture (inside its black bars) should land in the window.
-    const Box inFrame = nonBlackBox(frame);
+    const ScreenBox inFrame = nonBlackBox(frame, darkest);
     const double scaleX = double(place.width) / frame.width, scaleY = double(place.height) / frame.height;
-    const Box wanted{int(std::lround(inFrame.width * scaleX)), int(std::lround(inFrame.height * scaleY)),
-                     place.left + int(std::lround(inFrame.left * scaleX)),
-                     place.top + int(std::lround(inFrame.top * scaleY))};
-    const Box box = nonBlackBox(window);
+    const ScreenBox wanted{place.left + int(std::lround(inFrame.left * scaleX)),
+                           place.top + int(std::lround(inFrame.top * scaleY)), int(std::lround(inFrame.width * scaleX)),
+                           int(std::lround(inFrame.height * scaleY))};
+    const ScreenBox box = nonBlackBox(window, darkest);
     const double different = difference(window, place, frame);
     probe.seen = "window " + std::to_string(window.width) + "x" + std::to_string(window.height) + ", picture " +
                  describe(box) + " (expected " + describe(wanted) + "), difference " + std::to_string(different) +

@@ -1,6 +1,6 @@
 // A production with a slow start-up, for the start-up's end-to-end test: it starts its
 // soundtrack, then waits on the counter for SLOW_START_SECONDS (default 1.5) as a loading screen
-// might, and asks for the music as its clock. Its frames compare its time with the music's from
+// might (saying so first), and asks for the music as its clock. Its frames compare its time with the music's from
 // 2 s to 3.5 s of its time (its first frame is where the music is, past the start-up's wait) and
 // print the mean difference, then it ends. Built as the demo
 // (slow_start) and as its capture tool (slow_start-capture).
@@ -48,6 +48,7 @@ void startUp(char*)
     }
     const char* wait = std::getenv("SLOW_START_SECONDS");
     const double seconds = wait ? std::atof(wait) : 1.5;
+    demosystem::logLine("slow", "start-up: waiting %.1f s", seconds);
     std::int64_t start = 0, now = 0, frequency = 1;
     platform::readCounterFrequency(frequency);
     platform::readCounter(start);

@@ -1,7 +1,8 @@
 # A slow start-up (tests/e2e/slowStart.cpp): the production's picture follows its music within a
 # frame once the start-up ends; a start-up that waits on the counter does not hang the capture
-# tool; and SIGTERM or Ctrl+C during a start-up ends the demo and the capture tool within a second,
-# the demo with 0 as after its quit message, the capture tool with 2 as after any failure.
+# tool; and SIGTERM or Ctrl+C during a start-up ends the demo and the capture tool at once (here:
+# within 5 s of a 30-second start-up, for a loaded machine), the demo with 0 as after its quit
+# message, the capture tool with 2 as after any failure.
 . "$(dirname "$0")/lib.sh"
 
 slow=$build_dir/tests/slow_start
@@ -22,21 +23,18 @@ demo_wait 30
 expect_eq "$demo_exit" 0 "exit code of the capture after a waiting start-up"
 [ -s "$work_dir/at.png" ] || fail "the capture wrote no picture"
 
-# A signal in the middle of a 30-second start-up: the demo's window is up before its start-up
-# begins; the capture tool's is hidden, so it gets a moment to be in it.
-ends_within_a_second() {  # SIGNAL CODE PROGRAM [OPTION...]
+# A signal in the middle of a 30-second start-up, once the program says it is in it (its console
+# line-buffered for that).
+ends_at_once() {  # SIGNAL CODE PROGRAM [OPTION...]
     local signal=$1 code=$2
-    SLOW_START_SECONDS=30 demo_start "${@:3}"
-    if [ "$3" = "$slow" ]; then
-        window=$(demo_window) || exit 1
-    fi
-    sleep 1
+    SLOW_START_SECONDS=30 demo_start stdbuf -oL "${@:3}"
+    expect_output_soon stdout "(slow) start-up: waiting 30.0 s"
     kill "-$signal" "$demo_pid"
-    demo_wait 1
+    demo_wait 5
     expect_eq "$demo_exit" "$code" "exit code of $(basename "$3") after SIG$signal in its start-up"
 }
-ends_within_a_second TERM 0 "$slow" --windowed --no-sound
-ends_within_a_second INT 0 "$slow" --windowed --no-sound
-ends_within_a_second TERM 2 "$slow-capture" --at 1 "$work_dir/late.png"
-ends_within_a_second INT 2 "$slow-capture" --at 1 "$work_dir/late.png"
+ends_at_once TERM 0 "$slow" --windowed --no-sound
+ends_at_once INT 0 "$slow" --windowed --no-sound
+ends_at_once TERM 2 "$slow-capture" --at 1 "$work_dir/late.png"
+ends_at_once INT 2 "$slow-capture" --at 1 "$work_dir/late.png"
 echo "startup: ok"

@@ -42,35 +42,12 @@ struct Quarter {
 constexpr Quarter quarters[] = {
     {0.25, 0.25, {255, 0, 0}}, {0.75, 0.25, {0, 255, 0}}, {0.25, 0.75, {0, 0, 255}}, {0.75, 0.75, {255, 255, 255}}};
 
-struct Box {
-    int left = 0, top = 0, width = 0, height = 0;
-};
-
-Box nonBlackBox(const ScreenImage& image)
-{
-    int left = image.width, top = image.height, right = -1, bottom = -1;
-    for (int y = 0; y < image.height; ++y)
-        for (int x = 0; x < image.width; ++x) {
-            const ScreenPixel& p = image.at(x, y);
-            if (p.r + p.g + p.b < 48) continue;
-            left = std::min(left, x), right = std::max(right, x);
-            top = std::min(top, y), bottom = std::max(bottom, y);
-        }
-    return right < 0 ? Box{} : Box{left, top, right - left + 1, bottom - top + 1};
-}
-
 // Where the frame lands in a window of that size: scaled to fit, centred.
-Box expectedBox(int windowWidth, int windowHeight)
+ScreenBox expectedBox(int windowWidth, int windowHeight)
 {
     const double scale = std::min(double(windowWidth) / frameWidth, double(windowHeight) / frameHeight);
     const int width = int(frameWidth * scale + 0.5), height = int(frameHeight * scale + 0.5);
     return {(windowWidth - width) / 2, (windowHeight - height) / 2, width, height};
-}
-
-bool nearlySame(const Box& a, const Box& b)
-{
-    return std::abs(a.left - b.left) <= 1 && std::abs(a.top - b.top) <= 1 && std::abs(a.width - b.width) <= 1 &&
-           std::abs(a.height - b.height) <= 1;
 }
 
 bool looksLike(const ScreenPixel& a, const ScreenPixel& b)
@@ -174,8 +151,9 @@ TEST_P(FramePresented, ShowsTheSceneWhateverTheLastPassLeftBound)
 
     // The swap reaches the X server on the demo's own connection: read until the frame is there.
     ScreenImage image;
-    Box seen, wanted;
-    for (int attempt = 0; attempt < 100; ++attempt) {
+    ScreenBox seen, wanted;
+    for (const auto deadline = std::chrono::steady_clock::now() + screenPatience;
+         std::chrono::steady_clock::now() < deadline;) {
         drawFrame();
         platform::swapBuffers(surface);
         takeWaitingMessages();
@@ -186,18 +164,16 @@ TEST_P(FramePresented, ShowsTheSceneWhateverTheLastPassLeftBound)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     ASSERT_TRUE(nearlySame(seen, wanted)) << "window " << image.width << "x" << image.height << ": picture "
-                                          << seen.width << "x" << seen.height << "+" << seen.left << "+" << seen.top
-                                          << ", expected " << wanted.width << "x" << wanted.height << "+"
-                                          << wanted.left << "+" << wanted.top;
+                                          << describe(seen) << ", expected " << describe(wanted);
     if (GetParam().fullscreen) {
         EXPECT_GT(image.width, int(frameWidth) * 4) << "fullscreen covers the screen";
     }
     for (const Quarter& quarter : quarters) {
-        const ScreenPixel& shown = image.at(seen.left + int(quarter.x * seen.width),
-                                            seen.top + int((1 - quarter.y) * seen.height));
+        const ScreenPixel& shown =
+            image.at(seen.left + int(quarter.x * seen.width), seen.top + int((1 - quarter.y) * seen.height));
         const ScreenPixel& read = captured.at(int(quarter.x * frameWidth), int((1 - quarter.y) * frameHeight));
-        EXPECT_TRUE(looksLike(shown, quarter.colour))
-            << "on the screen at " << quarter.x << "," << quarter.y << ": " << shown.r << " " << shown.g << " " << shown.b;
+        EXPECT_TRUE(looksLike(shown, quarter.colour)) << "on the screen at " << quarter.x << "," << quarter.y << ": "
+                                                      << shown.r << " " << shown.g << " " << shown.b;
         EXPECT_TRUE(looksLike(read, quarter.colour))
             << "captured at " << quarter.x << "," << quarter.y << ": " << read.r << " " << read.g << " " << read.b;
     }

@@ -220,7 +220,9 @@ TEST_F(WindowAndContext, ThePresentedHookGetsTheWindowsSize)
     ASSERT_TRUE(open(320, 240));  // wider than any system's smallest window
     platform::showWindow(window);
     platform::onFramePresented([](int width, int height) { presentedWidth = width, presentedHeight = height; });
-    for (int attempt = 0; attempt < 50 && presentedWidth == 0; ++attempt) {
+    // A deadline, not a pause: the first frame may take a while on a loaded machine.
+    for (const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+         presentedWidth == 0 && std::chrono::steady_clock::now() < deadline;) {
         platform::Message message;
         while (platform::peekMessage(message)) {}
         platform::swapBuffers(surface);

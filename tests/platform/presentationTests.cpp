@@ -7,10 +7,7 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
-#include <cstdlib>
-#include <string>
 #include <thread>
 
 #include "demosystem/platform/events.h"
@@ -38,45 +35,11 @@ constexpr Quarter quarters[] = {
     {frameWidth / 2, frameHeight / 2, {255, 255, 255}},
 };
 
-// Where the picture lies in the window, top left origin as the X server counts.
-struct Box {
-    int left, top, width, height;
-};
-
 struct Shape {
     const char* name;
     int windowWidth, windowHeight;
-    Box picture;
+    ScreenBox picture;
 };
-
-// The box around every pixel that is not black, which is the picture when the bars are black.
-Box nonBlackBox(const ScreenImage& image)
-{
-    int left = image.width, top = image.height, right = -1, bottom = -1;
-    for (int y = 0; y < image.height; ++y)
-        for (int x = 0; x < image.width; ++x) {
-            const ScreenPixel& p = image.at(x, y);
-            if (p.r + p.g + p.b < 48) continue;
-            left = std::min(left, x);
-            right = std::max(right, x);
-            top = std::min(top, y);
-            bottom = std::max(bottom, y);
-        }
-    return right < 0 ? Box{0, 0, 0, 0} : Box{left, top, right - left + 1, bottom - top + 1};
-}
-
-// Within a pixel: an odd leftover may go to either bar, and a scale may round either way.
-bool nearlySame(const Box& a, const Box& b)
-{
-    return std::abs(a.left - b.left) <= 1 && std::abs(a.top - b.top) <= 1 && std::abs(a.width - b.width) <= 1 &&
-           std::abs(a.height - b.height) <= 1;
-}
-
-std::string describe(const Box& box)
-{
-    return std::to_string(box.width) + "x" + std::to_string(box.height) + " at " + std::to_string(box.left) + "," +
-           std::to_string(box.top);
-}
 
 void takeWaitingMessages()
 {
@@ -130,15 +93,16 @@ protected:
 
     // Gives the window the shape, presents the frame into it and checks what the X server shows.
     // The window manager's resize and the swap reach the X server on the demo's own connection,
-    // so the picture is read again a few times until the new frame is there.
+    // so the picture is read again until the new frame is there.
     void expectPresented(ScreenWindow& screen, const Shape& shape)
     {
         SCOPED_TRACE(shape.name);
         screen.resize(shape.windowWidth, shape.windowHeight);
         takeWaitingMessages();
         ScreenImage image;
-        Box seen{};
-        for (int attempt = 0; attempt < 50; ++attempt) {
+        ScreenBox seen;
+        for (const auto deadline = std::chrono::steady_clock::now() + screenPatience;
+             std::chrono::steady_clock::now() < deadline;) {
             drawFrame();
             platform::swapBuffers(surface);
             takeWaitingMessages();

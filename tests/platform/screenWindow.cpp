@@ -2,6 +2,9 @@
 
 #include "tests/platform/screenWindow.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -129,4 +132,31 @@ ScreenImage ScreenWindow::read() const
         }
     XDestroyImage(pixels);
     return image;
+}
+
+ScreenBox nonBlackBox(const ScreenImage& image, int darkest)
+{
+    int left = image.width, top = image.height, right = -1, bottom = -1;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            const ScreenPixel& p = image.at(x, y);
+            if (p.r + p.g + p.b <= darkest) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    return right < 0 ? ScreenBox{} : ScreenBox{left, top, right - left + 1, bottom - top + 1};
+}
+
+bool nearlySame(const ScreenBox& a, const ScreenBox& b)
+{
+    return std::abs(a.left - b.left) <= 1 && std::abs(a.top - b.top) <= 1 && std::abs(a.width - b.width) <= 1 &&
+           std::abs(a.height - b.height) <= 1;
+}
+
+std::string describe(const ScreenBox& box)
+{
+    return std::to_string(box.width) + "x" + std::to_string(box.height) + "+" + std::to_string(box.left) + "+" +
+           std::to_string(box.top);
 }

@@ -7,10 +7,8 @@
 
 #include <GL/gl.h>
 
-#include <chrono>
 #include <cstdio>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -83,16 +81,6 @@ protected:
         const LogRecorder recorder;
         productionStartUp(appTitle);
         return recorder.text();
-    }
-
-    // How many pictures the watcher loads again once it has seen a change, given 5 s to see it.
-    static int reloadOnceSeen(PictureWatcher& watcher)
-    {
-        int reloaded = 0;
-        for (const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-             !reloaded && std::chrono::steady_clock::now() < deadline;)
-            if (!(reloaded = watcher.reloadChanged())) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        return reloaded;
     }
 };
 

@@ -4,10 +4,8 @@
 
 #include <GL/gl.h>
 
-#include <chrono>
 #include <cstdio>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -26,10 +24,6 @@ using namespace demosystem;
 namespace {
 
 const char card[] = "data/kelvador.png";  // the first title card
-// How long the test waits for the change to arrive: a deadline for a loaded machine, not the
-// latency, which is one frame of the developer mode.
-constexpr auto patience = std::chrono::seconds(5);
-
 // An 8 × 8 PNG of one colour.
 std::vector<unsigned char> flatPng(Rgb colour)
 {
@@ -83,9 +77,7 @@ TEST_P(PictureReload, ChangesTheTextureOnlyWithAPictureThatReadsWhole)
     int reloaded = 0;
     {
         const LogRecorder recorder;
-        for (const auto deadline = std::chrono::steady_clock::now() + patience;
-             !reloaded && std::chrono::steady_clock::now() < deadline;)
-            if (!(reloaded = watcher.reloadChanged())) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        reloaded = reloadOnceSeen(watcher);
         console = recorder.text();
     }
     EXPECT_EQ(reloaded, 1);
@@ -124,11 +116,7 @@ TEST_F(PictureReloadOfASharedTexture, KeepsThePictureTheStartUpLeavesOnTop)
     PictureWatcher watcher;
     ASSERT_TRUE(watcher.start(kelvador));
     folder.write("data/text/take_that.png", flatPng({10, 200, 30}));
-    int reloaded = 0;
-    for (const auto deadline = std::chrono::steady_clock::now() + patience;
-         !reloaded && std::chrono::steady_clock::now() < deadline;)
-        if (!(reloaded = watcher.reloadChanged())) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    EXPECT_EQ(reloaded, 2);
+    EXPECT_EQ(reloadOnceSeen(watcher), 2);
     EXPECT_EQ(textureImage(0), before);
 }
 

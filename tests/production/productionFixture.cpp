@@ -4,9 +4,11 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "demosystem/capture/pictureFiles.h"
 #include "demosystem/core/demoSystem.h"
@@ -14,6 +16,7 @@
 #include "demosystem/platform/clock.h"
 #include "demosystem/platform/events.h"
 #include "demosystem/platform/sound.h"
+#include "demosystem/transport/pictureReload.h"
 #include "platform/seam.h"
 #include "productions/kelvador/bolts.h"
 #include "productions/kelvador/production.h"
@@ -105,6 +108,15 @@ ScopedAudioDriver::~ScopedAudioDriver()
         setenv("SDL_AUDIODRIVER", previous->c_str(), 1);
     else
         unsetenv("SDL_AUDIODRIVER");
+}
+
+int reloadOnceSeen(PictureWatcher& watcher)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    int reloaded = 0;
+    while (!(reloaded = watcher.reloadChanged()) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return reloaded;
 }
 
 std::vector<unsigned char> textureImage(GLuint name)

@@ -15,6 +15,10 @@
 #include "tests/support/glTestContext.h"
 #include "tests/support/tempFolder.h"
 
+namespace demosystem {
+class PictureWatcher;
+}
+
 struct Rgb {
     int r, g, b;
 };
@@ -57,6 +61,11 @@ public:
 private:
     std::optional<std::string> previous;
 };
+
+// How many pictures the watcher loads again once it has seen a change, polled as the developer
+// mode polls it each frame; 0 when none comes within 20 s (a deadline for a loaded machine, not
+// the latency, which is one frame).
+int reloadOnceSeen(demosystem::PictureWatcher& watcher);
 
 // The pixels of a texture's full-size level, as RGBA.
 std::vector<unsigned char> textureImage(GLuint name);

@@ -1,10 +1,11 @@
 # The Debian packages as `scripts/release deb [PRODUCTION]` makes them, of KELVADOR and of the
 # example production TURNTABLE: lintian finds no tag at all, to its pedantic level. Installed
 # with apt into Debian 12's minimal base (lib.sh, on a throwaway layer over it), they play for a
-# user who is not root: the commands are the games' own names; KELVADOR's window shows and ends
-# on Escape with 0, and so does its setup dialog; the capture tools draw their golden moments
-# from the user's home without a display, into the relative paths they are given; the
-# development package builds TURNTABLE; apt remove leaves none of the games' files behind.
+# user who is not root: the commands are the games' own names, which the capture tools' help
+# says too; KELVADOR's window shows and ends on Escape with 0, and so does its setup dialog; the
+# capture tools draw their golden moments from the user's home without a display, into the
+# relative paths they are given; the development package builds TURNTABLE; apt remove leaves
+# none of the games' files behind.
 . "$(dirname "$0")/lib.sh"
 
 release deb
@@ -48,6 +49,10 @@ expect_eq "$(grep -E '^/usr/(s?bin|games)/.' "$work_dir/files" | sort | paste -s
     "/usr/games/kelvador /usr/games/kelvador-capture /usr/games/turntable /usr/games/turntable-capture" \
     "the commands the packages install"
 expect_eq "$(in_package_root --player kelvador --version)" "$("$build_dir/demo" --version)" "the installed version"
+# KELVADOR's capture tool, demo-capture as built, names the command it is installed as.
+help=$(in_package_root --player kelvador-capture --help) || fail "kelvador-capture --help failed"
+[[ $help == *$'\nUsage: kelvador-capture [OPTIONS]'* && $help == *$'\n  kelvador-capture --video demo.mp4'* &&
+    $help != *demo-capture* ]] || fail "kelvador-capture --help names another command: $help"
 
 # Without a display (the capture tools draw through EGL then), from the player's home.
 (

@@ -1,7 +1,9 @@
-# The same sources give the same releases: KELVADOR's Linux archive and Debian packages, made
-# again from a copy of the sources in another folder, with new build folders, are byte for byte
-# those that the archive's and the packages' tests made (with the time stamp of the same commit).
-# The Windows zips have their own test (tests/windows/reproducible.sh).
+# The same sources give the same releases: each release named in the arguments (the words of a
+# `scripts/release` call, e.g. "deb" or "windows examples/turntable"), made again from a copy of
+# the sources in another folder, with new build folders, is byte for byte the one that its own
+# tests made (with the time stamp of the same commit; the Windows libraries come from the same
+# cache).
+#   reproducible.sh RELEASE...
 . "$(dirname "$0")/lib.sh"
 
 sources=$work_dir/sources
@@ -11,8 +13,9 @@ git ls-files -z --cached --others --exclude-standard | tar --null -T - -cf - | t
 export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
 first=$PWD
 cd "$sources" || exit 1
-for kind in linux deb; do
-    release "$kind"
+for call in "$@"; do
+    read -ra words <<<"$call"
+    release "${words[@]}"
     for file in "${made[@]}"; do
         cmp "$file" "$first/$file" >"$work_dir/compared" 2>&1 ||
             fail "built twice, $file differs: $(cat "$work_dir/compared")"

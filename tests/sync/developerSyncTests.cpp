@@ -9,6 +9,7 @@
 #include <GL/gl.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -127,11 +128,12 @@ struct EditorScript {
 
     template <class Done> bool until(Done done)
     {
-        for (int tries = 0; tries < 3000; ++tries) {
-            if (done()) return true;
+        const auto deadline = std::chrono::steady_clock::now() + syncPatience;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
             wait();
         }
-        return false;
+        return true;
     }
     bool check(bool holds, const std::string& what)
     {

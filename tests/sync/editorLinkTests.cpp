@@ -42,10 +42,10 @@ protected:
         ASSERT_TRUE(peer.handshake(names, pump));
     }
 
-    // Polls until `done` holds, for at most a few seconds.
+    // Polls until `done` holds, for at most syncPatience.
     template <class Done> bool pumpUntil(Done done)
     {
-        const auto until = std::chrono::steady_clock::now() + 3s;
+        const auto until = std::chrono::steady_clock::now() + syncPatience;
         while (!done() && std::chrono::steady_clock::now() < until)
             pump();
         return done();
@@ -156,14 +156,16 @@ TEST(EditorLink, withoutAnEditorSaysSoOnceAndNeverWaits)
     }
     LogRecorder log;
     EditorLink link(tracks, "127.0.0.1", port, LinkTimes{1ms, 300ms});
-    const auto start = std::chrono::steady_clock::now();
     EditorRequests requests;
+    std::chrono::steady_clock::duration polling{};  // the time in the polls alone, not between them
     for (int poll = 0; poll < 50; ++poll) {
+        const auto start = std::chrono::steady_clock::now();
         link.poll(requests);
+        polling += std::chrono::steady_clock::now() - start;
         std::this_thread::sleep_for(2ms);
     }
     EXPECT_FALSE(link.linked());
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+    EXPECT_LT(polling, 2s);
     EXPECT_EQ(log.text(), "(sync) no editor at 127.0.0.1:" + std::to_string(port) + " yet: trying again every 1 ms\n");
 }
 

@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr auto timeLimit = std::chrono::seconds(3);
-
 void appendBig32(std::vector<std::uint8_t>& bytes, std::uint32_t value)
 {
     for (int shift = 24; shift >= 0; shift -= 8)
@@ -58,7 +56,7 @@ void EditorPeer::closeConnection()
 bool EditorPeer::accept(const Pump& pump)
 {
     closeConnection();
-    const auto until = std::chrono::steady_clock::now() + timeLimit;
+    const auto until = std::chrono::steady_clock::now() + syncPatience;
     while (std::chrono::steady_clock::now() < until) {
         pump();
         if (readable(listening)) {
@@ -72,7 +70,7 @@ bool EditorPeer::accept(const Pump& pump)
 std::vector<std::uint8_t> EditorPeer::receive(std::size_t size, const Pump& pump)
 {
     std::vector<std::uint8_t> bytes;
-    const auto until = std::chrono::steady_clock::now() + timeLimit;
+    const auto until = std::chrono::steady_clock::now() + syncPatience;
     while (bytes.size() < size && std::chrono::steady_clock::now() < until) {
         pump();
         if (!readable(connection)) continue;
@@ -99,7 +97,7 @@ std::vector<std::uint8_t> EditorPeer::drain()
 
 bool EditorPeer::closedByDemo(const Pump& pump)
 {
-    const auto until = std::chrono::steady_clock::now() + timeLimit;
+    const auto until = std::chrono::steady_clock::now() + syncPatience;
     while (std::chrono::steady_clock::now() < until) {
         pump();
         if (!readable(connection)) continue;
@@ -112,7 +110,7 @@ bool EditorPeer::closedByDemo(const Pump& pump)
 void EditorPeer::send(const std::vector<std::uint8_t>& bytes, const Pump& pump)
 {
     std::size_t sent = 0;
-    const auto until = std::chrono::steady_clock::now() + timeLimit;
+    const auto until = std::chrono::steady_clock::now() + syncPatience;
     while (sent < bytes.size() && std::chrono::steady_clock::now() < until) {
         const ssize_t count = ::send(connection, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (count > 0)

@@ -4,10 +4,15 @@
 // while it waits it runs `pump`, the demo's side (the link's poll, or a frame), since the demo
 // and the test share one thread.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
+
+// How long any wait of a sync test may take: a deadline, not a pause, so generous for a loaded
+// machine and the sanitizer build.
+constexpr std::chrono::seconds syncPatience{20};
 
 class EditorPeer {
 public:

@@ -9,13 +9,27 @@ cd "$build_dir/windows/kelvador" || fail "no unpacked Windows build"
 export SDL_AUDIODRIVER=dummy
 patience=120  # Wine starts its own services on the first run
 
-screen=$(xwininfo -root | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }')
+size_of() { xwininfo "$@" 2>/dev/null | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'; }
+screen=$(size_of -root)
+
+# covering_window : the id of the demo's shown window once one covers the screen. Wine may show a
+# window first and then put the fullscreen one in its place, so the first one found can be gone.
+covering_window() {
+    local id
+    for _ in $(seq $((patience * 10))); do
+        for id in $(xdotool search --onlyvisible --pid "$demo_pid" 2>/dev/null); do
+            [ "$(size_of -id "$id")" = "$screen" ] && { echo "$id"; return 0; }
+        done
+        kill -0 "$demo_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    return 1
+}
+
 for ending in Escape alt+F4; do
     demo_start bash "$wine_run" kelvador.exe
-    window=$(demo_window) || exit 1
-    sleep 2  # the first frames
-    size=$(xwininfo -id "$window" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }')
-    expect_eq "$size" "$screen" "window size with no options ($ending run)"
+    window=$(covering_window) || fail "no window of the demo covered the screen ($screen) with no options ($ending run)"
+    sleep 2  # the frames drawn while the window went fullscreen
     expect_picture_letterboxed
     pressed=$(date +%s.%N)
     demo_key "$window" "$ending"

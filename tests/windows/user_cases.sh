@@ -71,14 +71,6 @@ still() {
     kill -0 "$demo_pid" 2>/dev/null || fail "the program ended"
 }
 
-wait_line() {
-    for _ in $(seq $((patience * 10))); do
-        grep -qF -- "$1" "$work_dir/stdout" && return 0
-        sleep 0.1
-    done
-    fail "no line '$1' on stdout within $patience s"
-}
-
 # step STEP : one thing the user does, or waits for.
 step() {
     local what=${1%% *} argument=${1#* }
@@ -96,7 +88,7 @@ step() {
         no_demo) expect_end_without_window "$demo_name" ;;
         still) still ;;
         title) expect_eq "$(xdotool getwindowname "$window")" "$argument" "the window's title" ;;
-        wait_line) wait_line "$argument" ;;
+        wait_line) expect_output_soon stdout "$argument" ;;
         ends) demo_wait 15 ;;  # at once, long before the production's own end
         *) fail "unknown step: $1" ;;
     esac

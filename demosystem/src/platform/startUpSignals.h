@@ -5,8 +5,7 @@
 // below either signal ends the program at once with `exitCode`: the code the program ends with
 // when it quits (0 for the demo, as after the quit message), which a call made meanwhile may
 // change (the capture tool's, which has written nothing yet). Before and after, they are the quit
-// message again. On Windows, where the console's Ctrl+C reaches the program otherwise, both do
-// nothing.
+// message again. On Windows the signals are the console's Ctrl+C, Ctrl+Break and close.
 
 namespace demosystem::platform {
 

@@ -45,7 +45,7 @@ namespace {
 // One capture, from its first frame to its last; what the frame hook needs.
 struct Capture {
     const Production* production = nullptr;
-    std::string tool;  // the demo's name with "-capture": demo-capture for the demo `demo`
+    std::string tool;  // its command: captureCommand, or demo-capture for the demo `demo`
     CaptureOptions options;
     DrivenClock clock;
     Stretch stretch{};
@@ -163,7 +163,8 @@ int runCapture(const Production& production, int argc, char** argv)
     if (!productionRecordSound(production, "-capture")) return 2;
     Capture run;
     run.production = &production;
-    run.tool = std::string(production.programName) + "-capture";
+    run.tool = production.captureCommand && production.captureCommand[0] ? production.captureCommand
+                                                                          : std::string(production.programName) + "-capture";
     ParsedCaptureOptions parsed = parseCaptureOptions(production, run.tool, argc, argv);
     if (parsed.exitCode) return *parsed.exitCode;
     run.options = parsed.options;

@@ -63,10 +63,10 @@ struct ProductionClock {
 
 struct Production {
     // How its programs introduce themselves. `programName` (1 to 40 characters) is the demo's
-    // command in the usage, at the head of its messages and in its window title (the capture tool
-    // is `programName`-capture); `--help` opens with "`name`: `description`" and `--version`
-    // prints "`programName` (`name`) `version`" and the demo system's own version, each part only
-    // when it is given.
+    // command in the usage, at the head of its messages and in its window title (the capture
+    // tool is `programName`-capture unless `captureCommand` says otherwise); `--help` opens with
+    // "`name`: `description`" and `--version` prints "`programName` (`name`) `version`" and the
+    // demo system's own version, each part only when it is given.
     const char* programName = "demo";
     const char* name = "";
     const char* description = "";
@@ -134,8 +134,11 @@ struct Production {
     // text; left out, one made of `name`, `version` and `description`.
     const char* setupPicture = nullptr;
     const char* aboutText = nullptr;
-    // Optional. The examples at the end of the capture tool's --help, one a line, each starting
-    // with the tool's command; left out, a few made of `programName` and `seconds`.
+    // Optional. The capture tool's command as it is installed, which its help, usage and messages
+    // name (a package may install it under another name than the build's); left out,
+    // `programName`-capture. And the examples at the end of its --help, one a line, each starting
+    // with that command; left out, a few made of the command, `programName` and `seconds`.
+    const char* captureCommand = nullptr;
     const char* captureExamples = nullptr;
 
     // Optional. The OpenGL it draws with: by default the compatibility context of OpenGL 1.1; a

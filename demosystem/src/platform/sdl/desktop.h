@@ -33,6 +33,14 @@ bool shownSize(SDL_Window* window, int& width, int& height);
 // window itself is destroyed later. Where destroying a window is quick this does nothing.
 void leaveScreenAtOnce(SDL_Window* window);
 
+// Around a message box titled `caption` that SDL shows and waits for, on a system whose boxes
+// are SDL's: where nothing would hand the new box the keyboard (an X server without a window
+// manager, as at a party's compo machine, where the keys stay with the demo's window and a box
+// may come under it), the box is raised above every window and given the keys as soon as it is
+// mapped, and afterwards `window` (when shown) has them back.
+void beginBoxOnTop(const char* caption);
+void endBoxOnTop(SDL_Window* window);
+
 // Around a message box that SDL shows and waits for, on a system whose boxes are SDL's: a quit
 // signal from the terminal or the session while the box is up ends the box. `endModalBox` says
 // whether one did; `quitEndedABox` stays true from then on, and later boxes are not shown.
