@@ -197,11 +197,15 @@ async function differentShare(page, referenceFile) {
 }
 
 const differing = path.join(process.env.DEMO_BUILD_DIR || ".", "web-golden");  // the pictures that differ
+// An example's golden moments (examples/NAME/golden/moments.txt): "name frame" lines, captured
+// with --fps 10 --size 320x240.
+const exampleMoments = (example) =>
+  [...fs.readFileSync(`examples/${example}/golden/moments.txt`, "utf8").matchAll(/^([\w-]+) (\d+)$/gm)].map(([, name, frame]) =>
+    ({ page: `${example}.html`, options: "&fps=10&size=320x240", frame, reference: `examples/${example}/golden/${name}.png` }));
 const goldenMoments = [
   ...[...fs.readFileSync("tests/golden/moments.h", "utf8").matchAll(/\{"([\w-]+)",\s*"plain",\s*(\d+)\}/g)].map(
     ([, name, frame]) => ({ page: "index.html", options: "&fps=10&seed=1", frame, reference: `tests/golden/references/${name}.png` })),
-  ...[...fs.readFileSync("examples/lantern/golden/moments.txt", "utf8").matchAll(/^([\w-]+) (\d+)$/gm)].map(
-    ([, name, frame]) => ({ page: "lantern.html", options: "&fps=10&size=320x240", frame, reference: `examples/lantern/golden/${name}.png` })),
+  ...exampleMoments("lantern"),
 ];
 for (const moment of goldenMoments) {
   const { page, log } = await open(`${moment.page}?at=${Number(moment.frame) / 10}${moment.options}`);
