@@ -6,9 +6,10 @@
 // Escape; "play again" starts it anew; fullscreen keeps the picture's aspect; ?dev's transport
 // answers its keys, and the space bar held changes the 3D scenes as on the desktop. A data file
 // missing from the package gives the demo's own line. The golden moments of KELVADOR
-// (tests/golden/moments.h) and of TURNTABLE (examples/turntable/golden/moments.txt) through ?at=
-// match the references of the desktop's golden tests within their tolerance
-// (tests/golden/picture.h), with the options their captures use.
+// (tests/golden/moments.h) and of the examples TURNTABLE and LANTERN (their golden/moments.txt;
+// LANTERN drawn with shaders on WebGL 2) through ?at= match the references of the desktop's
+// golden tests within their tolerance (tests/golden/picture.h), with the options their captures
+// use.
 //   node tests/web/pages.mjs FOLDER     (NODE_MODULES: where playwright-core is installed)
 import fs from "fs";
 import http from "http";
@@ -113,7 +114,8 @@ async function playsAfterClick(page, name) {
     `${name}: the sound's clock moves (${JSON.stringify(before)} then ${JSON.stringify(after)})`);
 }
 
-for (const [address, name, title] of [["index.html", "KELVADOR", "KELVADOR"], ["turntable.html", "TURNTABLE", "TURNTABLE"]]) {
+for (const [address, name, title] of [["index.html", "KELVADOR", "KELVADOR"], ["turntable.html", "TURNTABLE", "TURNTABLE"],
+  ["lantern.html", "LANTERN", "LANTERN"]]) {
   const { page, log } = await open(address);
   check(await page.isVisible(`h1:text("${title}")`), `${name}: the title on show`);
   await playsAfterClick(page, name);
@@ -247,12 +249,16 @@ async function differentShare(page, referenceFile) {
 }
 
 const differing = path.join(process.env.DEMO_BUILD_DIR || ".", "web-golden");  // the pictures that differ
+// An example's golden moments (examples/NAME/golden/moments.txt): "name frame" lines, captured
+// with --fps 10 --size 320x240.
+const exampleMoments = (example) =>
+  [...fs.readFileSync(`examples/${example}/golden/moments.txt`, "utf8").matchAll(/^([\w-]+) (\d+)$/gm)].map(([, name, frame]) =>
+    ({ page: `${example}.html`, options: "&fps=10&size=320x240", frame, reference: `examples/${example}/golden/${name}.png` }));
 const goldenMoments = [
   ...[...fs.readFileSync("tests/golden/moments.h", "utf8").matchAll(/\{"([\w-]+)",\s*"plain",\s*(\d+)\}/g)].map(
     ([, name, frame]) => ({ page: "index.html", options: "&fps=10&seed=1", frame, reference: `tests/golden/references/${name}.png` })),
-  // "name frame" lines, captured with --fps 10 --size 320x240.
-  ...[...fs.readFileSync("examples/turntable/golden/moments.txt", "utf8").matchAll(/^([\w-]+) (\d+)$/gm)].map(
-    ([, name, frame]) => ({ page: "turntable.html", options: "&fps=10&size=320x240", frame, reference: `examples/turntable/golden/${name}.png` })),
+  ...exampleMoments("turntable"),
+  ...exampleMoments("lantern"),
 ];
 for (const moment of goldenMoments) {
   const { page, log } = await open(`${moment.page}?at=${Number(moment.frame) / 10}${moment.options}`);

@@ -242,7 +242,13 @@ void requestContext(const ContextAttributes& attributes) { backend().requestedCo
 
 bool coreContext() { return backend().context.sdlContext && backend().requestedContext.core; }
 
-void* openGLFunction(const char* name) { return SDL_GL_GetProcAddress(name); }
+void* openGLFunction(const char* name)
+{
+#ifdef __EMSCRIPTEN__
+    if (void* own = web::ownOpenGLFunction(name)) return own;
+#endif
+    return SDL_GL_GetProcAddress(name);
+}
 
 // Without an off-screen frame buffer the frame is the window's own, frame buffer 0.
 void bindFrame()

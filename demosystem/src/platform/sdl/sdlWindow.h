@@ -42,6 +42,9 @@ namespace web {
 void waitForAnimationFrame();
 // Mends what the OpenGL emulation's shaders for the current context draw wrongly (web/webGL.cpp).
 void mendEmulatedShaders();
+// The web backend's own of an OpenGL function a production's loader asks for, where the
+// emulation's would not do (web/webGL.cpp); null for the rest.
+void* ownOpenGLFunction(const char* name);
 }  // namespace web
 #endif
 

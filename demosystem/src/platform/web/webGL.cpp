@@ -15,10 +15,17 @@
 // towards each vertex. mendEmulatedShaders gives the context's shaders OpenGL's direction.
 // The emulation keeps the texture units' enables in JavaScript, where glIsEnabled cannot see
 // them; the stack reads them there.
+//
+// A production with shaders draws on the same context through its loader (the gl module), and
+// the emulation passes its calls on to WebGL, all but glShaderSource: that one rewrites a shader's
+// OpenGL 1.x names into the emulation's own attributes and uniforms, which mangles GLSL ES 3.00
+// (gl_VertexID becomes "a_positionID", declared before the #version line). The loader gets
+// WebGL's own instead (web::ownOpenGLFunction).
 
 #include <GL/gl.h>
 #include <emscripten.h>
 
+#include <cstring>
 #include <vector>
 
 // WebGL's own call, which gl.h declares only with every extension's prototypes.
@@ -53,6 +60,10 @@ EM_JS(void, mendLightDirections, (), {
     };
 });
 // clang-format on
+// The source as it is, into the WebGL shader behind the emulation's number for it.
+EM_JS(void, shaderSourceAsItIs, (GLuint shader, GLsizei count, const GLchar* const* strings, const GLint* lengths), {
+    GLctx.shaderSource(GL.shaders[shader], GL.getSource(shader, count, strings, lengths));
+});
 
 // The capabilities the enable group saves that glIsEnabled answers for (the emulation's own
 // among them: lighting, the lights, fog, alpha test).
@@ -169,6 +180,12 @@ void replay()
 }
 
 }  // namespace
+
+void* web::ownOpenGLFunction(const char* name)
+{
+    return std::strcmp(name, "glShaderSource") == 0 ? reinterpret_cast<void*>(shaderSourceAsItIs) : nullptr;
+}
+
 }  // namespace demosystem::platform
 
 void demosystem::platform::web::mendEmulatedShaders() { mendLightDirections(); }
