@@ -14,14 +14,19 @@ DEMO_BUILD_DIR=$build bash "$root/tests/web/release.sh" >/dev/null
 site=$build/web/kelvador-web
 modules=$(cat "$build/web/node_modules.path")
 
-echo "== the page's files, gzip -9 (KELVADOR: index.html, page.js, kelvador.js, .wasm, .data)"
-total=0
-for file in index.html page.js kelvador.js kelvador.wasm kelvador.data; do
-  size=$(gzip -9 -c "$site/$file" | wc -c)
-  total=$((total + size))
-  printf '%-14s %9d bytes  %9d compressed\n' "$file" "$(stat -c %s "$site/$file")" "$size"
-done
-printf '%-14s %9s        %9d compressed\n' total "" "$total"
+# sizes PAGE HTML: what a viewer of the page loads, gzip -9 (its HTML, page.js, PAGE.js, .wasm, .data).
+sizes() {
+  local page=$1 html=$2 total=0 file size
+  echo "== $html's files, gzip -9"
+  for file in "$html" page.js "$page.js" "$page.wasm" "$page.data"; do
+    size=$(gzip -9 -c "$site/$file" | wc -c)
+    total=$((total + size))
+    printf '%-14s %9d bytes  %9d compressed\n' "$file" "$(stat -c %s "$site/$file")" "$size"
+  done
+  printf '%-14s %9s        %9d compressed\n' total "" "$total"
+}
+sizes kelvador index.html
+sizes lantern lantern.html
 
 # linux: the program windowed; prints the median frame rate.
 linux() {

@@ -70,11 +70,13 @@ function startPage(script, factoryName) {
       // nowhere otherwise.
       preRun: [(module) => { module.ENV.SDL_VIDEODRIVER = "emscripten"; }],
       print: (text) => console.log(text),
-      // emscripten's notes on its own OpenGL emulation are warnings, not the demo's errors.
-      // A still's capture reports its progress there too, as demo-capture does; its failure is its
-      // exit code, which ends on the end screen.
+      // emscripten's notes that its OpenGL emulation is in use come every time, and are no
+      // warning; a call the emulation does not do ("TODO: gl...") is a warning, not the demo's
+      // error. A still's capture reports its progress there too, as demo-capture does; its
+      // failure is its exit code, which ends on the end screen.
       printErr: (text) =>
-        (/^(WARNING: using emscripten GL|TODO: gl)/.test(text) ? console.warn : moment === null ? console.error : console.info)(text),
+        (/^WARNING: using emscripten GL/.test(text) ? console.info : /^TODO: gl/.test(text) ? console.warn
+          : moment === null ? console.error : console.info)(text),
     });
     window.demo = demo;  // for the tests: the running instance
     fullscreen.hidden = false;

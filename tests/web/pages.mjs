@@ -1,13 +1,15 @@
 // The web pages as a viewer meets them, in Debian's chromium, headless, with WebGL on SwiftShader:
 // the folder of the web archive served by a static server of the test's own on 127.0.0.1 (and
-// the browser told to resolve no other host). Each page loads with no console error, shows its
-// title and "click to start", plays after the click (frames in the canvas, the sound's clock
-// moving), and shows the end screen with exit code 0 when the demo ends by itself or by Escape;
-// "play again" starts it anew; ?dev's transport answers its keys. A data file missing from the package gives the demo's own line.
-// KELVADOR's golden moments (tests/golden/moments.h) through ?at= match the references of the
-// desktop's golden test within its tolerance (tests/golden/picture.h), with the options its
-// captures use. TURNTABLE's ?at= shows its still; its lit vase differs from the desktop's
-// references in about 2 % of the pixels (the emulation's lighting), beyond that tolerance.
+// the browser told to resolve no other host). Each page loads with no console error or warning,
+// shows its title and "click to start", plays after the click (frames in the canvas, the sound's
+// clock moving), and shows the end screen with exit code 0 when the demo ends by itself or by
+// Escape; "play again" starts it anew; fullscreen keeps the picture's aspect; ?dev's transport
+// answers its keys, and the space bar held changes the 3D scenes as on the desktop. A data file
+// missing from the package gives the demo's own line. The golden moments of KELVADOR
+// (tests/golden/moments.h) and of the examples TURNTABLE and LANTERN (their golden/moments.txt;
+// LANTERN drawn with shaders on WebGL 2) through ?at= match the references of the desktop's
+// golden tests within their tolerance (tests/golden/picture.h), with the options their captures
+// use.
 //   node tests/web/pages.mjs FOLDER     (NODE_MODULES: where playwright-core is installed)
 import fs from "fs";
 import http from "http";
@@ -42,13 +44,22 @@ function check(condition, what) {
   console.log(`${condition ? "ok" : "FAILED"}: ${what}`);
 }
 
-// A page and its console's `log`: `lines` what the demo and the browser said, `errors` the errors.
-async function open(address, setUp) {
-  const page = await browser.newPage({ viewport: { width: 800, height: 600 } });
+// The browser's own notice that SDL's audio uses a ScriptProcessorNode, which it calls
+// deprecated: SDL's, not ours, and no fault.
+const browserNotice = /^The ScriptProcessorNode is deprecated/;
+
+// The errors and warnings a page gave, each once.
+const said = (log) => [...new Set(log.errors)].join(" | ");
+
+// A page and its console's `log`: `lines` what the demo and the browser said, `errors` the errors
+// and the warnings.
+async function open(address, setUp, viewport = { width: 800, height: 600 }) {
+  const page = await browser.newPage({ viewport });
   const log = { lines: [], errors: [] };
   page.on("console", (message) => {
     log.lines.push(message.text());
-    if (message.type() === "error") log.errors.push(message.text());
+    if (message.type() === "error" || (message.type() === "warning" && !browserNotice.test(message.text())))
+      log.errors.push(message.text());
   });
   page.on("pageerror", (error) => log.errors.push(String(error)));
   if (setUp) await setUp(page);
@@ -56,8 +67,9 @@ async function open(address, setUp) {
   return { page, log };
 }
 
-// How much of the canvas is lit, from a screenshot decoded by the browser itself.
-async function litFraction(page) {
+// Which columns of the canvas hold a lit pixel, from a screenshot decoded by the browser itself,
+// and how much of it is lit.
+async function litPixels(page) {
   const png = (await page.locator("#canvas").screenshot()).toString("base64");
   return page.evaluate(async (data) => {
     const picture = new Image();
@@ -67,11 +79,18 @@ async function litFraction(page) {
     const context = canvas.getContext("2d");
     context.drawImage(picture, 0, 0);
     const pixels = context.getImageData(0, 0, picture.width, picture.height).data;
+    const columns = new Array(picture.width).fill(false);
     let lit = 0;
-    for (let i = 0; i < pixels.length; i += 4) if (pixels[i] + pixels[i + 1] + pixels[i + 2] > 48) lit++;
-    return lit / (pixels.length / 4);
+    for (let i = 0; i < pixels.length; i += 4)
+      if (pixels[i] + pixels[i + 1] + pixels[i + 2] > 48) {
+        lit++;
+        columns[(i / 4) % picture.width] = true;
+      }
+    return { fraction: lit / (pixels.length / 4), columns };
   }, png);
 }
+
+const litFraction = async (page) => (await litPixels(page)).fraction;
 
 async function waitForEnd(page, seconds) {
   await page.waitForFunction(() => window.demoExitCode !== undefined, null, { timeout: seconds * 1000 });
@@ -95,14 +114,31 @@ async function playsAfterClick(page, name) {
     `${name}: the sound's clock moves (${JSON.stringify(before)} then ${JSON.stringify(after)})`);
 }
 
-for (const [address, name, title] of [["index.html", "KELVADOR", "KELVADOR"], ["turntable.html", "TURNTABLE", "TURNTABLE"]]) {
+for (const [address, name, title] of [["index.html", "KELVADOR", "KELVADOR"], ["turntable.html", "TURNTABLE", "TURNTABLE"],
+  ["lantern.html", "LANTERN", "LANTERN"]]) {
   const { page, log } = await open(address);
   check(await page.isVisible(`h1:text("${title}")`), `${name}: the title on show`);
   await playsAfterClick(page, name);
   await page.keyboard.press("Escape");
   check((await waitForEnd(page, 10)) === 0, `${name}: Escape ends it with 0`);
   check(await page.isVisible("text=play again"), `${name}: the end screen offers "play again"`);
-  check(log.errors.length === 0, `${name}: no console error (${log.errors.join(" | ")})`);
+  check(log.errors.length === 0, `${name}: no console error or warning (${said(log)})`);
+  await page.close();
+}
+
+{
+  // Fullscreen on a screen wider than 4:3: the picture keeps its aspect, centred between black
+  // bars, and reaches the edges of its own 4:3 part.
+  const { page } = await open("index.html", null, { width: 1200, height: 600 });
+  await page.click("#start");
+  await page.waitForFunction(() => /fps/.test(document.title), null, { timeout: 30000 });
+  await page.click("#fullscreen");
+  await page.waitForFunction(() => document.fullscreenElement === document.getElementById("canvas"));
+  await page.waitForTimeout(1000);
+  const { columns } = await litPixels(page);
+  const first = columns.indexOf(true), last = columns.lastIndexOf(true);
+  check(first >= 198 && first < 240 && last <= 1001 && last > 960,
+    `KELVADOR fullscreen: the picture lit from column ${first} to ${last} of 1200, its 4:3 part 200 to 999`);
   await page.close();
 }
 
@@ -118,7 +154,7 @@ for (const [address, name, title] of [["index.html", "KELVADOR", "KELVADOR"], ["
   check(!(await page.isVisible("text=play again")) && (await litFraction(page)) > 0.02, "KELVADOR: plays again");
   await page.keyboard.press("Escape");
   check((await waitForEnd(page, 10)) === 0, "KELVADOR: the second run ends with 0");
-  check(log.errors.length === 0, `KELVADOR: no console error in two runs (${log.errors.join(" | ")})`);
+  check(log.errors.length === 0, `KELVADOR: no console error or warning in two runs (${said(log)})`);
   await page.close();
 }
 
@@ -133,8 +169,26 @@ for (const [address, name, title] of [["index.html", "KELVADOR", "KELVADOR"], ["
   await page.waitForTimeout(500);
   check(log.lines.some((line) => line.startsWith("(dev) paused at")) && log.lines.some((line) => line.startsWith("(dev) playing from")),
     "?dev: P pauses and plays on");
+  // Paused in the quad grid, the same frame drawn again (a second on and back) with the space
+  // bar up, held and up again: held, the grid spreads and tilts; up, the frame is as before.
+  await page.keyboard.press("p");
+  for (let second = 0; second < 4; second++) await page.keyboard.press("ArrowRight");
+  const sameFrame = async () => {
+    await page.keyboard.press("ArrowRight");
+    await page.keyboard.press("ArrowLeft");
+    await page.waitForTimeout(500);
+    return page.locator("#canvas").screenshot();
+  };
+  const up = await sameFrame();
+  await page.keyboard.down(" ");
+  const held = await sameFrame();
+  await page.keyboard.up(" ");
+  const upAgain = await sameFrame();
+  check((await litFraction(page)) > 0.02 && !held.equals(up) && upAgain.equals(up),
+    "?dev: a paused frame shows, changed while the space bar is held and as before once it is up");
   await page.keyboard.press("Escape");
-  check((await waitForEnd(page, 10)) === 0 && log.errors.length === 0, `?dev: Escape ends it with 0 (${log.errors.join(" | ")})`);
+  check((await waitForEnd(page, 10)) === 0, "?dev: Escape ends it with 0");
+  check(log.errors.length === 0, `?dev: no console error or warning (${said(log)})`);
   await page.close();
 }
 
@@ -195,9 +249,16 @@ async function differentShare(page, referenceFile) {
 }
 
 const differing = path.join(process.env.DEMO_BUILD_DIR || ".", "web-golden");  // the pictures that differ
+// An example's golden moments (examples/NAME/golden/moments.txt): "name frame" lines, captured
+// with --fps 10 --size 320x240.
+const exampleMoments = (example) =>
+  [...fs.readFileSync(`examples/${example}/golden/moments.txt`, "utf8").matchAll(/^([\w-]+) (\d+)$/gm)].map(([, name, frame]) =>
+    ({ page: `${example}.html`, options: "&fps=10&size=320x240", frame, reference: `examples/${example}/golden/${name}.png` }));
 const goldenMoments = [
   ...[...fs.readFileSync("tests/golden/moments.h", "utf8").matchAll(/\{"([\w-]+)",\s*"plain",\s*(\d+)\}/g)].map(
     ([, name, frame]) => ({ page: "index.html", options: "&fps=10&seed=1", frame, reference: `tests/golden/references/${name}.png` })),
+  ...exampleMoments("turntable"),
+  ...exampleMoments("lantern"),
 ];
 for (const moment of goldenMoments) {
   const { page, log } = await open(`${moment.page}?at=${Number(moment.frame) / 10}${moment.options}`);
@@ -214,15 +275,6 @@ for (const moment of goldenMoments) {
     fs.mkdirSync(differing, { recursive: true });
     fs.writeFileSync(path.join(differing, `${path.basename(moment.reference, ".png")}-web.png`), Buffer.from(png, "base64"));
   }
-  await page.close();
-}
-
-{
-  const { page, log } = await open("turntable.html?at=6&fps=10&size=320x240");
-  await page.waitForSelector("#moment", { timeout: 60000 });
-  const size = await page.evaluate(() => [document.getElementById("moment").naturalWidth, document.getElementById("moment").naturalHeight]);
-  check(size[0] === 320 && size[1] === 240 && (await page.evaluate(() => window.demoExitCode)) === 0 && log.errors.length === 0,
-    `turntable.html?at=6: its still of 320x240 (${size})`);
   await page.close();
 }
 

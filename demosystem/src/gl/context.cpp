@@ -3,7 +3,7 @@
 //
 // The functions come through glad's loader, which asks the platform layer for each address
 // (SDL_GL_GetProcAddress beneath): the same on every platform, including Windows, whose own
-// OpenGL library exports OpenGL 1.1 alone.
+// OpenGL library exports OpenGL 1.1 alone, and the browser, whose are emscripten's.
 
 #include <cstdio>
 #include <cstring>
@@ -16,6 +16,30 @@
 
 namespace demosystem::gl {
 namespace {
+
+GLADapiproc loadFunction(const char* name) { return reinterpret_cast<GLADapiproc>(platform::openGLFunction(name)); }
+
+#ifdef __EMSCRIPTEN__
+
+// WebGL 2 is OpenGL ES 3.0, whose GLSL ES 3.00 is what the framework's version line pairs with
+// GLSL 3.30 (shaderSource.h): it serves a core profile up to 3.3. WebGL has no debug output.
+bool prepareContext(const ContextRequest& request)
+{
+    const int version = gladLoadGLES2(loadFunction);
+    if (!version) {
+        logError("gl", "cannot load the OpenGL functions of this context");
+        return false;
+    }
+    const int major = GLAD_VERSION_MAJOR(version), minor = GLAD_VERSION_MINOR(version);
+    if (major < 3 || request.majorVersion * 10 + request.minorVersion > 33) {
+        logError("gl", "the context has OpenGL ES %d.%d, the production needs OpenGL %d.%d", major, minor,
+                 request.majorVersion, request.minorVersion);
+        return false;
+    }
+    return true;
+}
+
+#else
 
 const char* debugSourceName(GLenum source)
 {
@@ -48,8 +72,6 @@ void GLAD_API_PTR debugMessage(GLenum source, GLenum type, GLuint, GLenum, GLsiz
     logLine("gl", "%s, %s: %.*s", debugSourceName(source), debugTypeName(type), size, message);
 }
 
-GLADapiproc loadFunction(const char* name) { return reinterpret_cast<GLADapiproc>(platform::openGLFunction(name)); }
-
 bool prepareContext(const ContextRequest& request)
 {
     const int version = gladLoadGL(loadFunction);
@@ -73,6 +95,8 @@ bool prepareContext(const ContextRequest& request)
     }
     return true;
 }
+
+#endif
 
 int reloadShaders(char* problem, std::size_t size)
 {

@@ -1,8 +1,10 @@
 #pragma once
 // OpenGL for productions with shaders: every function of OpenGL 3.3 (and the compatibility
-// profile's), called by its usual name on Linux and on Windows alike (and in the browser once it
-// has a backend: glad makes its GLES 3 loader the same way), through the loader that glad
-// generates at build time; the context a production asks for; and the frame it draws into.
+// profile's) on Linux and on Windows, of OpenGL ES 3.0 (WebGL 2) in the browser, called by its
+// usual name on each alike, through the loader that glad generates at build time for the
+// platform; the context a production asks for; and the frame it draws into. A production that
+// keeps to what both have (a core profile's calls, the shaders' version line written by the
+// framework) is the same source everywhere.
 //
 // The framework loads the functions before the start-up of a production whose record asks for
 // `coreProfile()` (or `compatibilityProfile()`). Include this header instead of <GL/gl.h>; either
@@ -22,7 +24,28 @@
 #undef GL_LOGIC_OP
 #undef GL_TEXTURE_COMPONENTS
 #endif
+#ifdef __EMSCRIPTEN__
+// The web backend has every file see emscripten's OpenGL 1.1 first, for its emulation
+// (platform/web/webGL.h): the same values spelt in hexadecimal, and the calls it takes over for
+// the emulation that OpenGL ES has too, which here are WebGL's own. The gl module's web build
+// fails on a name defined twice, so a call the backend takes over later is added here.
+#undef GL_FALSE
+#undef GL_TRUE
+#undef GL_ZERO
+#undef GL_ONE
+#undef GL_NONE
+#undef GL_NO_ERROR
+#undef GL_ACTIVE_PROGRAM_EXT  // the desktop's older extension of that name, another value
+#undef glEnable
+#undef glDisable
+#undef glBindTexture
+#undef glReadPixels
+#undef glGetFloatv
+#undef glHint
+#include <glad/gles2.h>
+#else
 #include <glad/gl.h>
+#endif
 
 namespace demosystem::gl {
 

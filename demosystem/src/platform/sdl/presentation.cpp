@@ -39,7 +39,15 @@ void copyLetterboxed(const GLContext& context, int windowWidth, int windowHeight
     const int bottom = (windowHeight - height) / 2;
 
     gl.bindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    if (width != windowWidth || height != windowHeight) {
+#ifdef __EMSCRIPTEN__
+    // After each frame it shows, the browser hands the page a fresh drawing buffer, which it
+    // clears at the first draw or clear into it but not at a blit: the overlay drawn after the
+    // copy of a paused frame would clear the copy away. Our own clear comes first.
+    constexpr bool clearFirst = true;
+#else
+    constexpr bool clearFirst = false;
+#endif
+    if (clearFirst || width != windowWidth || height != windowHeight) {
         const GLfloat black[4] = {0, 0, 0, 1};
         gl.clearBufferfv(GL_COLOR, 0, black);
     }

@@ -208,6 +208,9 @@ bool makeCurrent(DrawSurface* surface, GLContext* context)
     if (!context) return SDL_GL_MakeCurrent(surface->window->sdlWindow, nullptr) == 0;
     if (takeFailure(seam::Step::MakeCurrent)) return false;
     if (SDL_GL_MakeCurrent(surface->window->sdlWindow, context->sdlContext) != 0) return false;
+#ifdef __EMSCRIPTEN__
+    web::mendEmulatedShaders();
+#endif
     bindOffscreenFrame(context->frame);
     return true;
 }
@@ -239,7 +242,13 @@ void requestContext(const ContextAttributes& attributes) { backend().requestedCo
 
 bool coreContext() { return backend().context.sdlContext && backend().requestedContext.core; }
 
-void* openGLFunction(const char* name) { return SDL_GL_GetProcAddress(name); }
+void* openGLFunction(const char* name)
+{
+#ifdef __EMSCRIPTEN__
+    if (void* own = web::ownOpenGLFunction(name)) return own;
+#endif
+    return SDL_GL_GetProcAddress(name);
+}
 
 // Without an off-screen frame buffer the frame is the window's own, frame buffer 0.
 void bindFrame()

@@ -40,6 +40,11 @@ void showProgramIcon(SDL_Window* window);
 namespace web {
 // Gives the browser its turn and returns when it asks for the next frame (web/webDesktop.cpp).
 void waitForAnimationFrame();
+// Mends what the OpenGL emulation's shaders for the current context draw wrongly (web/webGL.cpp).
+void mendEmulatedShaders();
+// The web backend's own of an OpenGL function a production's loader asks for, where the
+// emulation's would not do (web/webGL.cpp); null for the rest.
+void* ownOpenGLFunction(const char* name);
 }  // namespace web
 #endif
 

@@ -5,19 +5,34 @@
 // not link:
 //   glPushAttrib / glPopAttrib  the attribute stack, for the groups the framework and the
 //                               productions save (enables, current colour, polygon, colour
-//                               buffer, viewport, transform);
+//                               buffer, viewport, transform), read as WebGL answers them;
 //   glColorMaterial             the colour set outside a block goes to the material the
 //                               call names, while GL_COLOR_MATERIAL is enabled (which the
 //                               emulation does not know, so the backend keeps it);
 //   glRecti                     a quad, which the emulation draws.
+// And one thing it draws wrongly: its shaders light every light as a directional one, from its
+// position taken for a direction, where OpenGL lights a positional light (w = 1) from where it is
+// towards each vertex. mendEmulatedShaders gives the context's shaders OpenGL's direction.
 // The emulation keeps the texture units' enables in JavaScript, where glIsEnabled cannot see
 // them; the stack reads them there.
+//
+// A production with shaders draws on the same context through its loader (the gl module), and
+// the emulation passes its calls on to WebGL, all but glShaderSource: that one rewrites a shader's
+// OpenGL 1.x names into the emulation's own attributes and uniforms, which mangles GLSL ES 3.00
+// (gl_VertexID becomes "a_positionID", declared before the #version line). The loader gets
+// WebGL's own instead (web::ownOpenGLFunction).
 
 #include <GL/gl.h>
 #include <emscripten.h>
 
+#include <cstring>
 #include <vector>
 
+// WebGL's own call, which gl.h declares only with every extension's prototypes.
+extern "C" void glBlendFuncSeparate(GLenum sourceRgb, GLenum destinationRgb, GLenum sourceAlpha,
+                                    GLenum destinationAlpha);
+
+#include "platform/sdl/sdlWindow.h"
 #include "platform/web/webGL.h"
 
 namespace demosystem::platform {
@@ -26,6 +41,28 @@ namespace {
 // Whether GL_TEXTURE_2D is enabled on the active texture unit, as the emulation has it.
 EM_JS(int, emulatedTexture2D, (), {
     return GLImmediate.TexEnvJIT.getTexUnitType(GLImmediate.TexEnvJIT.getActiveTexture()) == 0xDE1 ? 1 : 0;
+});
+
+// The emulation writes the direction to light i as normalize(u_lightPositioni).xyz; OpenGL's is
+// the light's position less the vertex's, which for a directional light (w = 0) is its position.
+// clang-format off
+EM_JS(void, mendLightDirections, (), {
+    if (GLctx.lightDirectionsMended) return;
+    GLctx.lightDirectionsMended = true;
+    const shaderSource = GLctx.shaderSource;
+    GLctx.shaderSource = function(shader, source) {
+        for (let light = 0; light < 8; light++) {
+            const position = "u_lightPosition" + light;
+            source = source.split("normalize(" + position + ").xyz")
+                         .join("normalize(" + position + ".xyz * ecPosition.w - ecPosition.xyz * " + position + ".w)");
+        }
+        shaderSource.call(this, shader, source);
+    };
+});
+// clang-format on
+// The source as it is, into the WebGL shader behind the emulation's number for it.
+EM_JS(void, shaderSourceAsItIs, (GLuint shader, GLsizei count, const GLchar* const* strings, const GLint* lengths), {
+    GLctx.shaderSource(GL.shaders[shader], GL.getSource(shader, count, strings, lengths));
 });
 
 // The capabilities the enable group saves that glIsEnabled answers for (the emulation's own
@@ -44,7 +81,9 @@ struct Attributes {
     GLfloat colour[4] = {};
     GLint cullFaceMode = GL_BACK, frontFace = GL_CCW;
     GLenum polygonMode = GL_FILL;
-    GLint blendSource = GL_ONE, blendDestination = GL_ZERO;
+    // WebGL knows the blend function only by its two halves, colour and alpha.
+    GLint blendSourceRgb = GL_ONE, blendDestinationRgb = GL_ZERO;
+    GLint blendSourceAlpha = GL_ONE, blendDestinationAlpha = GL_ZERO;
     GLfloat clearColour[4] = {};
     GLboolean colourMask[4] = {};
     GLint viewport[4] = {};
@@ -141,7 +180,15 @@ void replay()
 }
 
 }  // namespace
+
+void* web::ownOpenGLFunction(const char* name)
+{
+    return std::strcmp(name, "glShaderSource") == 0 ? reinterpret_cast<void*>(shaderSourceAsItIs) : nullptr;
+}
+
 }  // namespace demosystem::platform
+
+void demosystem::platform::web::mendEmulatedShaders() { mendLightDirections(); }
 
 using demosystem::platform::Attributes;
 using demosystem::platform::capabilityCount;
@@ -241,6 +288,25 @@ void webColor4ub(GLubyte r, GLubyte g, GLubyte b, GLubyte a)
     webColor4f(r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f);
 }
 
+void webGetFloatv(GLenum name, GLfloat* values)
+{
+    if (name != GL_CURRENT_COLOR) return glGetFloatv(name, values);
+    for (int i = 0; i < 4; ++i)
+        values[i] = state().colour[i];
+}
+
+// Flat shading the emulation does not do, and says so.
+void webShadeModel(GLenum mode)
+{
+    if (mode != GL_SMOOTH) glShadeModel(mode);
+}
+
+// WebGL interpolates in perspective always, and knows no hint for it.
+void webHint(GLenum target, GLenum mode)
+{
+    if (target != GL_PERSPECTIVE_CORRECTION_HINT) glHint(target, mode);
+}
+
 void webReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type, void* pixels)
 {
     if (format != GL_RGB || type != GL_UNSIGNED_BYTE || width <= 0 || height <= 0) {
@@ -295,8 +361,10 @@ void glPushAttrib(GLbitfield mask)
         saved.polygonMode = state().polygonMode;
     }
     if (mask & GL_COLOR_BUFFER_BIT) {
-        glGetIntegerv(GL_BLEND_SRC, &saved.blendSource);
-        glGetIntegerv(GL_BLEND_DST, &saved.blendDestination);
+        glGetIntegerv(GL_BLEND_SRC_RGB, &saved.blendSourceRgb);
+        glGetIntegerv(GL_BLEND_DST_RGB, &saved.blendDestinationRgb);
+        glGetIntegerv(GL_BLEND_SRC_ALPHA, &saved.blendSourceAlpha);
+        glGetIntegerv(GL_BLEND_DST_ALPHA, &saved.blendDestinationAlpha);
         glGetFloatv(GL_COLOR_CLEAR_VALUE, saved.clearColour);
         glGetBooleanv(GL_COLOR_WRITEMASK, saved.colourMask);
         saved.enabled[0] = glIsEnabled(GL_BLEND);  // the enable of blending is in both groups
@@ -329,7 +397,8 @@ void glPopAttrib()
         state().polygonMode = saved.polygonMode;
     }
     if (mask & GL_COLOR_BUFFER_BIT) {
-        glBlendFunc(GLenum(saved.blendSource), GLenum(saved.blendDestination));
+        glBlendFuncSeparate(GLenum(saved.blendSourceRgb), GLenum(saved.blendDestinationRgb),
+                            GLenum(saved.blendSourceAlpha), GLenum(saved.blendDestinationAlpha));
         glClearColor(saved.clearColour[0], saved.clearColour[1], saved.clearColour[2], saved.clearColour[3]);
         glColorMask(saved.colourMask[0], saved.colourMask[1], saved.colourMask[2], saved.colourMask[3]);
         setEnabled(GL_BLEND, saved.enabled[0]);

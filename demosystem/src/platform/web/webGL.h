@@ -13,7 +13,9 @@
 // glPolygonMode says so. Nor does it take a colour for the material under lighting
 // (glColorMaterial): the backend hands the colour to glMaterialfv itself. Texture 0 is a texture like any other in OpenGL 1.1 (a picture loaded
 // into it is drawn wherever it is bound) but none in WebGL: a texture of the backend's own
-// stands in for it.
+// stands in for it. The current colour, which WebGL has no query for, is the backend's own
+// record; smooth shading and the perspective hint, which the emulation and WebGL do not know but
+// always do, go no further.
 
 #include <GL/gl.h>
 
@@ -39,6 +41,9 @@ void webPolygonMode(GLenum face, GLenum mode);
 void webBindTexture(GLenum target, GLuint texture);
 void webEnable(GLenum capability);
 void webDisable(GLenum capability);
+void webGetFloatv(GLenum name, GLfloat* values);
+void webShadeModel(GLenum mode);
+void webHint(GLenum target, GLenum mode);
 void webReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type, void* pixels);
 #ifdef __cplusplus
 }
@@ -64,4 +69,7 @@ void webReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum forma
 #define glBindTexture webBindTexture
 #define glEnable webEnable
 #define glDisable webDisable
+#define glGetFloatv webGetFloatv
+#define glShadeModel webShadeModel
+#define glHint webHint
 #endif
