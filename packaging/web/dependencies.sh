@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the libraries the web build links (SDL2, SDL2_mixer with its dr_mp3 decoder, libpng,
+# Builds the libraries the web build links (SDL2, SDL2_mixer with the decoders below, libpng,
 # libjpeg-turbo, zlib) for WebAssembly with Debian's emscripten, from Debian's own source packages,
 # into a prefix kept in the cache and reused until a source version, emscripten or this script
 # changes. The sources come through apt with a source list of our own kept in the cache
@@ -11,7 +11,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 here=$root/packaging/web
 cache=${KELVADOR_CACHE:-$HOME/.cache/kelvador}
-sources=(zlib libpng1.6 libjpeg-turbo libsdl2 libsdl2-mixer)
+sources=(zlib libpng1.6 libjpeg-turbo libsdl2 libsdl2-mixer libmodplug)
 jobs=$(nproc)
 [ "$jobs" -gt 8 ] && jobs=8
 
@@ -70,12 +70,23 @@ webBuild libjpeg-turbo -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=O
 # No threads: the page runs on the browser's main thread, and a pthread build would need the two
 # cross-origin isolation headers from every host.
 webBuild libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF
-# Only what plays the soundtrack: MP3 through the bundled dr_mp3.
+# The sound formats the desktop's SDL2_mixer plays (MP3, OGG Vorbis, tracker modules, WAV): MP3
+# through its bundled dr_mp3, OGG Vorbis through its bundled stb_vorbis (no library to build),
+# tracker modules through libmodplug, static, as on Windows. libmodplug has no CMake build: its
+# own configure, with emscripten's compilers.
+soundStarted=$(date +%s)
+folder=$(debian_source_folder "$work" libmodplug)
+echo "  $(basename "$folder")"
+(cd "$folder" && emconfigure ./configure --prefix="$prefix.partial" --enable-static --disable-shared \
+  CFLAGS=-O2 CXXFLAGS=-O2 >configure.log && emmake make -j "$jobs" >build.log && emmake make install >install.log)
 webBuild libsdl2-mixer -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
   -DSDL2_DIR="$prefix.partial/lib/cmake/SDL2" \
   -DSDL2MIXER_MP3=ON -DSDL2MIXER_MP3_DRMP3=ON -DSDL2MIXER_MP3_MPG123=OFF \
-  -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF \
-  -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVE=ON
+  -DSDL2MIXER_VORBIS=STB \
+  -DSDL2MIXER_MOD=ON -DSDL2MIXER_MOD_MODPLUG=ON -DSDL2MIXER_MOD_MODPLUG_SHARED=OFF -DSDL2MIXER_MOD_XMP=OFF \
+  -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MIDI=OFF \
+  -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_WAVPACK=OFF -DSDL2MIXER_WAVE=ON
+soundSeconds=$(($(date +%s) - soundStarted))
 
 # Licences beside the versions, for the page's README.
 debian_licences "$work" "$prefix.partial/licenses"
@@ -85,5 +96,5 @@ debian_licences "$work" "$prefix.partial/licenses"
 } >"$prefix.partial/versions.txt"
 rm -rf "$work"
 mv "$prefix.partial" "$prefix"
-echo "Built in $(($(date +%s) - started)) s"
+echo "Built in $(($(date +%s) - started)) s (libmodplug and SDL2_mixer in $soundSeconds s)"
 echo "$prefix"
