@@ -19,16 +19,20 @@ const browser = await chromium.launch({
 });
 const page = await browser.newPage();
 page.on("console", (message) => console.log(`(page) ${message.text()}`));
-await page.evaluate(() => { window.started = new Promise((resolve) => { window.Module = { onRuntimeInitialized: resolve }; }); });
+// The script reads its settings from window.Module when it runs; main runs in the same task as
+// this resolve, so it has run once the promise settles.
+await page.evaluate(() => {
+  window.started = new Promise((resolve) => { window.Module = { onRuntimeInitialized: resolve }; });
+});
 await page.addScriptTag({ path: program });
 await page.evaluate(() => window.started);
 
 let failures = 0;
 for (const kind of kinds) {
-  const bytes = [...fs.readFileSync(path.join(sounds, `sound.${kind}`))];
+  const bytes = fs.readFileSync(path.join(sounds, `sound.${kind}`)).toString("base64");
   const result = await page.evaluate(async ([kind, bytes]) => {
     const file = `/sound.${kind}`;
-    Module.FS.writeFile(file, new Uint8Array(bytes));
+    Module.FS.writeFile(file, Uint8Array.from(atob(bytes), (c) => c.charCodeAt(0)));
     if (Module.ccall("soundPlay", "number", ["string"], [file]) !== 0) return { opened: false };
     await new Promise((resolve) => setTimeout(resolve, 1500));
     return { opened: true, loud: Module._soundLoud(), samples: Module._soundSamples() };
