@@ -4,7 +4,8 @@
 // shows its title and "click to start", plays after the click (frames in the canvas, the sound's
 // clock moving), and shows the end screen with exit code 0 when the demo ends by itself or by
 // Escape; "play again" starts it anew; fullscreen keeps the picture's aspect; ?dev's transport
-// answers its keys, and the space bar held changes the 3D scenes as on the desktop. A data file
+// answers its keys, and the space bar held changes the 3D scenes as on the desktop; TURNTABLE's
+// ?dev, with sync tracks, tries no sync editor the address does not name. A data file
 // missing from the package gives the demo's own line. The golden moments of KELVADOR
 // (tests/golden/moments.h) and of the examples TURNTABLE and LANTERN (their golden/moments.txt;
 // LANTERN drawn with shaders on WebGL 2) through ?at= match the references of the desktop's
@@ -114,8 +115,10 @@ async function playsAfterClick(page, name) {
     `${name}: the sound's clock moves (${JSON.stringify(before)} then ${JSON.stringify(after)})`);
 }
 
+// TURNTABLE's ?dev too: its sync tracks link to no editor unless the address names one, so its
+// console stays as clean.
 for (const [address, name, title] of [["index.html", "KELVADOR", "KELVADOR"], ["turntable.html", "TURNTABLE", "TURNTABLE"],
-  ["lantern.html", "LANTERN", "LANTERN"]]) {
+  ["lantern.html", "LANTERN", "LANTERN"], ["turntable.html?dev", "TURNTABLE ?dev", "TURNTABLE"]]) {
   const { page, log } = await open(address);
   check(await page.isVisible(`h1:text("${title}")`), `${name}: the title on show`);
   await playsAfterClick(page, name);
