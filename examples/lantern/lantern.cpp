@@ -8,8 +8,6 @@
 #include <demosystem/gl/gl.h>
 #include <demosystem/gl/program.h>
 #include <demosystem/gl/renderTarget.h>
-#include <demosystem/platform/clock.h>
-#include <demosystem/platform/events.h>
 #include <demosystem/platform/sound.h>
 
 #include <cstdint>
@@ -23,9 +21,7 @@ constexpr float lengthSeconds = 15.0f;
 const char soundtrackPath[] = "data/soundtrack.mp3";
 
 struct State {
-    std::int64_t lastCount = 0;  // the counter reading of the last frame
-    double ticksPerSecond = 1;
-    float seconds = 0;  // since the start-up
+    ProductionClock clock;  // the framework starts and advances it: seconds since the start-up
 } state;
 static_assert(std::is_trivially_copyable_v<State>, "the transport snapshots the state by copying its bytes");
 
@@ -34,13 +30,6 @@ gl::RenderTarget sceneTarget;
 gl::RenderTarget glowTarget({0.5f});
 platform::SoundStream* soundStream = nullptr;
 bool soundWanted = true;
-
-void setClock(std::int64_t now, double ticksPerSecond)
-{
-    state.lastCount = now;
-    state.ticksPerSecond = ticksPerSecond;
-    state.seconds = 0;
-}
 
 void startUp(char*)
 {
@@ -54,31 +43,17 @@ void startUp(char*)
     scene.load(nullptr, "data/shaders/scene.frag");
     glow.load(nullptr, "data/shaders/glow.frag");
     finish.load(nullptr, "data/shaders/finish.frag");
-    std::int64_t now = 0, ticksPerSecond = 0;
-    platform::readCounter(now);
-    platform::readCounterFrequency(ticksPerSecond);
-    setClock(now, double(ticksPerSecond));
 }
 
-void runFrame(std::int64_t now, FrameWork work)
+// The framework has advanced the clock to this frame; past the length it ends the production.
+// Nothing but the clock moves, so an advanced frame has nothing more to do.
+void runFrame(std::int64_t, FrameWork work)
 {
-    state.seconds += float(double(now - state.lastCount) / state.ticksPerSecond);
-    state.lastCount = now;
-    if (state.seconds > lengthSeconds) platform::postQuitMessage(0);
     if (work == FrameWork::AdvanceOnly) return;
-
     using gl::Pass;
-    gl::drawChain({Pass{&scene, {}, &sceneTarget},
-                               Pass{&glow, {{"scene", sceneTarget}}, &glowTarget},
-                               Pass{&finish, {{"scene", sceneTarget}, {"glow", glowTarget}}, nullptr}},
-                              state.seconds);
-}
-
-void frame(char*)
-{
-    std::int64_t now = 0;
-    platform::readCounter(now);
-    runFrame(now, FrameWork::Draw);
+    gl::drawChain({Pass{&scene, {}, &sceneTarget}, Pass{&glow, {{"scene", sceneTarget}}, &glowTarget},
+                   Pass{&finish, {{"scene", sceneTarget}, {"glow", glowTarget}}, nullptr}},
+                  state.clock.seconds);
 }
 
 }  // namespace
@@ -90,12 +65,11 @@ const Production lantern = [] {
     handed.description = "a lantern drifts through a hall of pillars for fifteen seconds, drawn with shaders.";
     handed.version = "1.0";
     handed.startUp = startUp;
-    handed.frame = frame;
     handed.runFrame = runFrame;
-    handed.setClock = setClock;
     handed.seconds = lengthSeconds;
     handed.state = &state;
     handed.stateSize = sizeof state;
+    handed.clock = &state.clock;
     handed.soundtrackPath = soundtrackPath;
     handed.soundStream = &soundStream;
     handed.soundWanted = &soundWanted;

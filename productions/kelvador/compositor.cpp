@@ -6,7 +6,6 @@
 #include <GL/gl.h>
 
 #include <cmath>
-#include <cstdio>
 
 #include "demosystem/log/log.h"
 #include "demosystem/platform/window.h"
@@ -62,7 +61,7 @@ void clearLayers()
 void markLayer()
 {
     if (production.layerCount >= layerLimit) {
-        demosystem::logLine("ERROR", "Invalid layer!");
+        logLine("ERROR", "Invalid layer!");
     } else {
         production.layerUsed[production.layerCount] = 1;
     }

@@ -38,8 +38,7 @@ std::string checkProduction(const Production& production)
         std::snprintf(got, sizeof got, "%g", double(production.seconds));
         return std::string("seconds must be above 0: it is the production's length (got ") + got + ")";
     }
-    if (!production.state)
-        return "state is missing: the developer mode and capture seek by copying the state record";
+    if (!production.state) return "state is missing: the developer mode and capture seek by copying the state record";
     if (production.stateSize == 0) return "stateSize is 0: say how many bytes the state record has (sizeof state)";
     if (production.clock && !inside(production.clock, sizeof *production.clock, production.state, production.stateSize))
         return "clock lies outside the state record: a seek could not take the clock back with the state";

@@ -113,7 +113,10 @@ ContextRequest coreProfile(int major, int minor, bool debug)
     return {Profile::Core, major, minor, debug, prepareContext, reloadShaders};
 }
 
-ContextRequest compatibilityProfile(bool debug) { return {Profile::Compatibility, 0, 0, debug, prepareContext, reloadShaders}; }
+ContextRequest compatibilityProfile(bool debug)
+{
+    return {Profile::Compatibility, 0, 0, debug, prepareContext, reloadShaders};
+}
 
 bool esContext()
 {

@@ -156,8 +156,8 @@ bool Program::compile()
 
 bool Program::reloadIfChanged()
 {
-    const bool changed =
-        std::any_of(files.begin(), files.end(), [](const File& file) { return modifiedTime(file.path) != file.modified; });
+    const bool changed = std::any_of(files.begin(), files.end(),
+                                     [](const File& file) { return modifiedTime(file.path) != file.modified; });
     if (!changed) return false;
     if (compile()) logLine("gl", "%s compiled again", fragmentPath.c_str());
     return true;

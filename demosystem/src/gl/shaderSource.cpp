@@ -34,7 +34,8 @@ bool includeOf(const std::string& line, std::string& name, bool& malformed)
     if (at == std::string::npos || line[at] != '#') return false;
     at = line.find_first_not_of(" \t", at + 1);
     if (at == std::string::npos || line.compare(at, 7, "include") != 0) return false;
-    const std::size_t open = line.find('"', at + 7), close = open == std::string::npos ? open : line.find('"', open + 1);
+    const std::size_t open = line.find('"', at + 7),
+                      close = open == std::string::npos ? open : line.find('"', open + 1);
     malformed = close == std::string::npos || close == open + 1;
     if (!malformed) name = line.substr(open + 1, close - open - 1);
     return true;
@@ -123,14 +124,16 @@ std::vector<std::string> placeMessages(const std::string& log, const ShaderSourc
     std::istringstream lines(log);
     std::string line;
     while (std::getline(lines, line)) {
-        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
+            line.pop_back();
         if (line.empty()) continue;
         std::size_t at = 0;
         std::string kind;  // "error: " where the place follows it
         for (const char* prefix : {"ERROR: ", "WARNING: "})
             if (line.rfind(prefix, 0) == 0) {
                 at = std::char_traits<char>::length(prefix);
-                for (std::size_t i = 0; i < at; ++i) kind += char(std::tolower(static_cast<unsigned char>(prefix[i])));
+                for (std::size_t i = 0; i < at; ++i)
+                    kind += char(std::tolower(static_cast<unsigned char>(prefix[i])));
             }
         int file = 0, lineNumber = 0;
         std::size_t after = at;
@@ -138,7 +141,8 @@ std::vector<std::string> placeMessages(const std::string& log, const ShaderSourc
         if (read) {
             const bool parenthesised = line[after] == '(';
             ++after;
-            read = readNumber(line, after, lineNumber) && (!parenthesised || (after < line.size() && line[after++] == ')'));
+            read = readNumber(line, after, lineNumber) &&
+                   (!parenthesised || (after < line.size() && line[after++] == ')'));
         }
         // The string number is the text's own (0); the line is one of the whole text.
         if (!read || file != 0 || lineNumber < 1 || lineNumber > int(source.origins.size()) ||
@@ -149,7 +153,8 @@ std::vector<std::string> placeMessages(const std::string& log, const ShaderSourc
         const ShaderSource::Origin origin = source.origins[std::size_t(lineNumber) - 1];
         // Past the rest of the place: a column "(5)", then the colon and spaces before the message.
         if (after < line.size() && line[after] == '(') after = std::min(line.find(')', after) + 1, line.size());
-        while (after < line.size() && (line[after] == ':' || line[after] == ' ')) ++after;
+        while (after < line.size() && (line[after] == ':' || line[after] == ' '))
+            ++after;
         placed.push_back(source.files[std::size_t(origin.file)] + ":" + std::to_string(origin.line) + ": " + kind +
                          line.substr(after));
     }

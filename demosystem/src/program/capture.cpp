@@ -160,7 +160,7 @@ void keepOutputsWhereAsked(CaptureOptions& options, const std::filesystem::path&
 
 int runCapture(const Production& production, int argc, char** argv)
 {
-    if (!productionRecordSound(production, "-capture")) return 2;
+    if (!productionRecordValid(production, "-capture")) return 2;
     Capture run;
     run.production = &production;
     run.tool = production.captureCommand && production.captureCommand[0] ? production.captureCommand

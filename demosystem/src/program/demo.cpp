@@ -45,7 +45,7 @@ void printSettings(const DemoSystem& system, const CommandLine& options, const c
 
 int runDemo(const Production& production, int argc, char** argv, bool showSetupDialog)
 {
-    if (!productionRecordSound(production, "")) return 2;
+    if (!productionRecordValid(production, "")) return 2;
     const ParsedCommandLine parsed = parseCommandLine(production, argc, argv);
     if (parsed.exitCode) return *parsed.exitCode;
     const CommandLine& options = parsed.options;

@@ -55,8 +55,8 @@ DemoSystem& assembleProgram(const Production& production, const ProgramOptions& 
     running = &production;
     platform::nameProgram(production.windowClass, production.iconPng, production.iconPngSize);
     const gl::ContextRequest& request = production.openGL;
-    platform::requestContext({request.profile == gl::Profile::Core, request.majorVersion,
-                              request.minorVersion, request.debug && options.debugContext});
+    platform::requestContext({request.profile == gl::Profile::Core, request.majorVersion, request.minorVersion,
+                              request.debug && options.debugContext});
     setupDialogFor(production);
     meshObject = new MeshObject;
     demoSystem = new DemoSystem(options.width, options.height, 32, 16, options.fullscreen, production.programName, "");
@@ -85,7 +85,7 @@ void runStartUp(const Production& production, char* title)
     setProductionClock(production, now, double(ticksPerSecond));
 }
 
-bool productionRecordSound(const Production& production, const char* suffix)
+bool productionRecordValid(const Production& production, const char* suffix)
 {
     const std::string problem = checkProduction(production);
     if (problem.empty()) return true;

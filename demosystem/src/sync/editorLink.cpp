@@ -81,7 +81,6 @@ bool EditorLink::flush()
         const long count = platform::tcpSend(connection, outgoing.data() + sent, outgoing.size() - sent);
         if (count == 0) break;
         if (count < 0) {
-            outgoing.clear();
             drop("it closed the connection");
             return false;
         }
@@ -145,8 +144,9 @@ void EditorLink::poll(EditorRequests& requests)
         const platform::TcpState state = platform::tcpState(connection);
         if (state == platform::TcpState::Connecting) return;
         if (state == platform::TcpState::Failed) {
-            if (!absenceTold) logLine("sync", "no editor at %s yet: trying again every %lld ms", where.c_str(),
-                                      static_cast<long long>(times.retry.count()));
+            if (!absenceTold)
+                logLine("sync", "no editor at %s yet: trying again every %lld ms", where.c_str(),
+                        static_cast<long long>(times.retry.count()));
             absenceTold = true;
             return drop("");
         }

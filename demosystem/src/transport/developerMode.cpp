@@ -162,7 +162,7 @@ void followEditor()
     if (requests.paused && *requests.paused != dev.paused) setPaused(*requests.paused);
     if (requests.save && sync::productionTracks().saveAll())
         logLine("sync", "saved %zu tracks into %s/", sync::productionTracks().size(),
-                            sync::productionTracks().folder().c_str());
+                sync::productionTracks().folder().c_str());
     if (requests.keysChanged && dev.paused && !requests.row) show(dev.transport.frame());
 }
 
@@ -188,8 +188,7 @@ void developerStartUp(char* title)
     dev.rateTicks = dev.anchorTicks;
     // A production asks for its tracks in its start-up.
     if (sync::productionTracks().size() > 0 && !dev.editor.host.empty())
-        dev.link = std::make_unique<sync::EditorLink>(sync::productionTracks(),
-                                                                  dev.editor.host, dev.editor.port);
+        dev.link = std::make_unique<sync::EditorLink>(sync::productionTracks(), dev.editor.host, dev.editor.port);
 }
 
 void developerFrame(char*)

@@ -63,7 +63,8 @@ void musicFrame(char* title)
     const std::int64_t now = counterNow();
     const double position = platform::soundStreamPosition(music.stream);
     if (position >= music.lastMusicSeconds && music.lastMusicSeconds >= 0) {
-        const double pictureSeconds = (double(now) + music.offsetTicks - double(music.zeroTicks)) / music.ticksPerSecond;
+        const double pictureSeconds =
+            (double(now) + music.offsetTicks - double(music.zeroTicks)) / music.ticksPerSecond;
         const double behind = position - pictureSeconds;
         if (std::fabs(behind) > realignSeconds) {
             music.offsetTicks += behind * music.ticksPerSecond;

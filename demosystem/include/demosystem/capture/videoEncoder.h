@@ -1,9 +1,9 @@
 #pragma once
 // Encodes frames into an MP4 video with the soundtrack through the ffmpeg program, which runs as
-// a child process reading raw frames from a pipe (platform/childProcess.h). The sound is added by a second, short ffmpeg
-// run once the last frame is in: only then is the cut known, and the sound fades out just
-// before it instead of stopping at full level. The video appears under its final name only once
-// ffmpeg has finished it.
+// a child process reading raw frames from a pipe (platform/childProcess.h). The sound is added by
+// a second, short ffmpeg run once the last frame is in: only then is the cut known, and the sound
+// fades out just before it instead of stopping at full level. The video appears under its final
+// name only once ffmpeg has finished it.
 
 #include <cstdint>
 #include <string>

@@ -35,8 +35,7 @@ void logLine(const char* tag, const char* format, ...) __attribute__((format(pri
 void logError(const char* tag, const char* format, ...) __attribute__((format(printf, 2, 3)));
 // The formatted text alone, with no "(tag) " in front (a tool's "name: message" lines, the
 // message boxes' "caption: text" without a display); `tag` still names the source.
-void logUntagged(LogStream stream, const char* tag, const char* format, ...)
-    __attribute__((format(printf, 3, 4)));
+void logUntagged(LogStream stream, const char* tag, const char* format, ...) __attribute__((format(printf, 3, 4)));
 
 // Records every line while it lives, instead of writing them; for tests. Not thread-safe with
 // the sink it replaces: make it before the lines it waits for are written.

@@ -37,7 +37,7 @@ void runStartUp(const Production& production, char* title);
 // The check both programs start with: false, after one line naming what is wrong with the
 // record, when the production cannot run (the program then ends with exit code 2). The line
 // starts with the program's name, `programName` and `suffix` ("-capture" for the capture tool).
-bool productionRecordSound(const Production& production, const char* suffix);
+bool productionRecordValid(const Production& production, const char* suffix);
 
 // Whether the production reads files: pictures or a soundtrack.
 bool readsData(const Production& production);

@@ -2,10 +2,10 @@
 // The developer mode's link to a sync editor: the demo is the client of the editor's TCP server
 // and never waits for it once the editor's host is looked up (when the link is made: at once for
 // an address, a moment perhaps for a name). `poll`, once a frame, connects (again, a while after
-// a failure or a drop), greets, asks for every track of the set in the order the production first asked, and
-// reads what the editor sent; `sendRow` tells the editor the row on show. Whatever the editor
-// sends that cannot be trusted, or a command it leaves half sent, drops the link with one line;
-// the tracks keep what they had and the demo plays on.
+// a failure or a drop), greets, asks for every track of the set in the order the production
+// first asked, and reads what the editor sent; `sendRow` tells the editor the row on show.
+// Whatever the editor sends that cannot be trusted, or a command it leaves half sent, drops the
+// link with one line; the tracks keep what they had and the demo plays on.
 
 #include <chrono>
 #include <cstddef>
@@ -20,7 +20,7 @@
 namespace demosystem::platform {
 struct TcpAddress;
 struct TcpConnection;
-}
+}  // namespace demosystem::platform
 
 namespace demosystem::sync {
 

@@ -1,7 +1,7 @@
 // What the SDL part asks of the system (desktop.h), on Windows: there is always the one desktop,
 // which manages every window and grants fullscreen, and SDL knows each window's size; only a
-// window that leaves the screen needs the system's own call. The
-// message boxes are the system's own (win32MessageBox.cpp), so none of SDL's needs guarding.
+// window that leaves the screen needs the system's own call. The message boxes are the system's
+// own (win32MessageBox.cpp), so none of SDL's needs guarding.
 
 #include <SDL.h>
 #include <SDL_syswm.h>
