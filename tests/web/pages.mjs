@@ -5,7 +5,7 @@
 // clock moving), and shows the end screen with exit code 0 when the demo ends by itself or by
 // Escape; "play again" starts it anew; fullscreen keeps the picture's aspect; ?dev's transport
 // answers its keys, and the space bar held changes the 3D scenes as on the desktop; TURNTABLE's
-// ?dev, with sync tracks, tries no sync editor the address does not name. A data file
+// ?dev, with sync tracks, tries only the sync editor the address names (&sync=). A data file
 // missing from the package gives the demo's own line. The golden moments of KELVADOR
 // (tests/golden/moments.h) and of the examples TURNTABLE and LANTERN (their golden/moments.txt;
 // LANTERN drawn with shaders on WebGL 2) through ?at= match the references of the desktop's
@@ -192,6 +192,18 @@ for (const [address, name, title] of [["index.html", "KELVADOR", "KELVADOR"], ["
   await page.keyboard.press("Escape");
   check((await waitForEnd(page, 10)) === 0, "?dev: Escape ends it with 0");
   check(log.errors.length === 0, `?dev: no console error or warning (${said(log)})`);
+  await page.close();
+}
+
+{
+  // ?dev&sync=HOST:PORT links TURNTABLE's tracks to that editor, as --sync does; none listens
+  // there, so the link says so and tries again.
+  const { page, log } = await open("turntable.html?dev&sync=127.0.0.1:1338");
+  await page.click("#start");
+  await page.waitForFunction(() => /fps/.test(document.title), null, { timeout: 30000 });
+  await page.waitForTimeout(1000);
+  check(log.lines.some((line) => line.startsWith("(sync) no editor at 127.0.0.1:1338 yet")),
+    "TURNTABLE ?dev&sync=: the developer mode tries the editor the address names");
   await page.close();
 }
 
