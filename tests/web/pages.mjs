@@ -11,33 +11,15 @@
 // LANTERN drawn with shaders on WebGL 2) through ?at= match the references of the desktop's
 // golden tests within their tolerance (tests/golden/picture.h), with the options their captures
 // use.
-//   node tests/web/pages.mjs FOLDER     (NODE_MODULES: where playwright-core is installed)
+//   node tests/web/pages.mjs FOLDER     (NODE_MODULES: where playwright-core is installed; browser.mjs)
 import fs from "fs";
-import http from "http";
 import path from "path";
-import { createRequire } from "module";
+import { launchBrowser, serve } from "./browser.mjs";
 
-const require = createRequire(path.join(process.env.NODE_MODULES, "/"));
-const { chromium } = require("playwright-core");
 const folder = path.resolve(process.argv[2]);
-
-const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm" };
-const server = http.createServer((request, response) => {
-  // Only files inside the folder: the path is resolved and checked before it is read.
-  const file = path.resolve(folder, "." + decodeURIComponent(new URL(request.url, "http://host").pathname));
-  if (!file.startsWith(folder + path.sep)) return response.writeHead(403).end();
-  fs.readFile(file, (error, body) => {
-    if (error) return response.writeHead(404).end();
-    response.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream" }).end(body);
-  });
-});
-await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
-const site = `http://127.0.0.1:${server.address().port}`;
-
-const browser = await chromium.launch({
-  executablePath: "/usr/bin/chromium",
-  args: ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1"],
-});
+const server = await serve(folder);
+const site = server.site;
+const browser = await launchBrowser();
 
 let failures = 0;
 function check(condition, what) {
