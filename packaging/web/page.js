@@ -1,7 +1,8 @@
 // Runs a demo page (page.html): the title and "click to start" until the viewer clicks, since a
 // browser lets sound start only after a gesture; then a fresh instance of the demo's module on a
-// fresh canvas, with the options the address asks for (?dev: the developer mode); when the demo
-// ends (Escape, or its end), the end screen with "play again", which starts a new instance.
+// fresh canvas, with the options the address asks for (?dev: the developer mode; &sync=HOST:PORT
+// links it to that sync editor, as --sync does, and without it a page links to none); when the
+// demo ends (Escape, or its end), the end screen with "play again", which starts a new instance.
 // ?at=SECONDS shows that moment paused instead, as demo-capture --at writes it (with &fps=N and
 // &seed=N, &size=WxH as its --fps, --seed and --size), at once and silent.
 // The demo's standard output goes to the console's log, its standard error to the console's
@@ -13,6 +14,7 @@ function startPage(script, factoryName) {
   const moment = query.get("at");
   const args = moment === null ? ["--windowed"] : ["--at", moment, "/moment.png"];
   if (moment === null && query.has("dev")) args.push("--dev");
+  if (moment === null && query.has("sync")) args.push("--sync", query.get("sync"));
   for (const option of ["fps", "seed", "size"]) if (moment !== null && query.has(option)) args.push("--" + option, query.get(option));
 
   const start = document.getElementById("start");

@@ -1,9 +1,11 @@
 // The platform contract (docs/platform-contract.md), checked on the backend this program is built
-// for, with a real window and OpenGL context: the same program runs in the fast suite on Linux and
-// under Wine for Windows. Each test is one part of the contract and its hooks.
+// for, with a real window and OpenGL context: the same program runs in the fast suite on Linux,
+// under Wine for Windows and in a page of headless chromium for the browser. Each test is one part
+// of the contract and its hooks.
 //
 // The program is its own child for the child-process part: started with `--child-reads N` it
 // reads its standard input to the end and exits with 0 when it got exactly N bytes, 3 otherwise.
+// A page starts no programs, and there the part checks that every start fails and says why.
 
 #define SDL_MAIN_HANDLED  // the program's own main, on every system
 #include <GL/gl.h>
@@ -278,6 +280,35 @@ TEST(FileWatch, NamesEachChangedFileOnceAndOnlyThose)
     EXPECT_EQ(watch.changed(), std::set<std::string>{watched}) << "a removal is a change";
 }
 
+TEST(ChildProcess, AMissingProgramIsNotStartedAndSaysWhy)
+{
+    EXPECT_FALSE(platform::ChildProcess::onPath("no-such-program-anywhere"));
+    platform::ChildProcess child;
+    std::string why;
+    EXPECT_FALSE(child.start({"no-such-program-anywhere"}, true, why));
+    EXPECT_FALSE(why.empty());
+    EXPECT_FALSE(child.running());
+}
+
+#ifdef __EMSCRIPTEN__
+// A page cannot start programs: the web backend refuses every start with its reason.
+TEST(ChildProcess, APageStartsNoProgramAndSaysWhy)
+{
+    EXPECT_FALSE(platform::ChildProcess::onPath("ffmpeg"));
+    for (bool pipe : {true, false}) {
+        SCOPED_TRACE(pipe);
+        platform::ChildProcess child;
+        std::string why;
+        EXPECT_FALSE(child.start({programPath, "--child-reads", "1"}, pipe, why));
+        EXPECT_FALSE(why.empty());
+        EXPECT_FALSE(child.running());
+        EXPECT_FALSE(child.write("x", 1));
+        EXPECT_FALSE(child.finish());
+        child.stop();
+        EXPECT_FALSE(child.running());
+    }
+}
+#else
 TEST(ChildProcess, TakesItsInputThroughThePipeAndGivesItsExitCode)
 {
     struct Case {
@@ -298,16 +329,6 @@ TEST(ChildProcess, TakesItsInputThroughThePipeAndGivesItsExitCode)
     }
 }
 
-TEST(ChildProcess, AMissingProgramIsNotStartedAndSaysWhy)
-{
-    EXPECT_FALSE(platform::ChildProcess::onPath("no-such-program-anywhere"));
-    platform::ChildProcess child;
-    std::string why;
-    EXPECT_FALSE(child.start({"no-such-program-anywhere"}, true, why));
-    EXPECT_FALSE(why.empty());
-    EXPECT_FALSE(child.running());
-}
-
 TEST(ChildProcess, AChildThatNoLongerReadsIsAFailedWriteAndStopEndsAWaitingOne)
 {
     platform::ChildProcess child;
@@ -325,6 +346,7 @@ TEST(ChildProcess, AChildThatNoLongerReadsIsAFailedWriteAndStopEndsAWaitingOne)
     waiting.stop();
     EXPECT_FALSE(waiting.running());
 }
+#endif
 
 // The child's side: counts its input (only 'x', which reads the same in text mode), or leaves at
 // once without reading.

@@ -4,39 +4,22 @@
 // shows its title and "click to start", plays after the click (frames in the canvas, the sound's
 // clock moving), and shows the end screen with exit code 0 when the demo ends by itself or by
 // Escape; "play again" starts it anew; fullscreen keeps the picture's aspect; ?dev's transport
-// answers its keys, and the space bar held changes the 3D scenes as on the desktop. A data file
+// answers its keys, and the space bar held changes the 3D scenes as on the desktop; TURNTABLE's
+// ?dev, with sync tracks, tries only the sync editor the address names (&sync=). A data file
 // missing from the package gives the demo's own line. The golden moments of KELVADOR
 // (tests/golden/moments.h) and of the examples TURNTABLE and LANTERN (their golden/moments.txt;
 // LANTERN drawn with shaders on WebGL 2) through ?at= match the references of the desktop's
 // golden tests within their tolerance (tests/golden/picture.h), with the options their captures
 // use.
-//   node tests/web/pages.mjs FOLDER     (NODE_MODULES: where playwright-core is installed)
+//   node tests/web/pages.mjs FOLDER     (NODE_MODULES: where playwright-core is installed; browser.mjs)
 import fs from "fs";
-import http from "http";
 import path from "path";
-import { createRequire } from "module";
+import { launchBrowser, serve } from "./browser.mjs";
 
-const require = createRequire(path.join(process.env.NODE_MODULES, "/"));
-const { chromium } = require("playwright-core");
 const folder = path.resolve(process.argv[2]);
-
-const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm" };
-const server = http.createServer((request, response) => {
-  // Only files inside the folder: the path is resolved and checked before it is read.
-  const file = path.resolve(folder, "." + decodeURIComponent(new URL(request.url, "http://host").pathname));
-  if (!file.startsWith(folder + path.sep)) return response.writeHead(403).end();
-  fs.readFile(file, (error, body) => {
-    if (error) return response.writeHead(404).end();
-    response.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream" }).end(body);
-  });
-});
-await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
-const site = `http://127.0.0.1:${server.address().port}`;
-
-const browser = await chromium.launch({
-  executablePath: "/usr/bin/chromium",
-  args: ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1"],
-});
+const server = await serve(folder);
+const site = server.site;
+const browser = await launchBrowser();
 
 let failures = 0;
 function check(condition, what) {
@@ -114,8 +97,10 @@ async function playsAfterClick(page, name) {
     `${name}: the sound's clock moves (${JSON.stringify(before)} then ${JSON.stringify(after)})`);
 }
 
+// TURNTABLE's ?dev too: its sync tracks link to no editor unless the address names one, so its
+// console stays as clean.
 for (const [address, name, title] of [["index.html", "KELVADOR", "KELVADOR"], ["turntable.html", "TURNTABLE", "TURNTABLE"],
-  ["lantern.html", "LANTERN", "LANTERN"]]) {
+  ["lantern.html", "LANTERN", "LANTERN"], ["turntable.html?dev", "TURNTABLE ?dev", "TURNTABLE"]]) {
   const { page, log } = await open(address);
   check(await page.isVisible(`h1:text("${title}")`), `${name}: the title on show`);
   await playsAfterClick(page, name);
@@ -189,6 +174,18 @@ for (const [address, name, title] of [["index.html", "KELVADOR", "KELVADOR"], ["
   await page.keyboard.press("Escape");
   check((await waitForEnd(page, 10)) === 0, "?dev: Escape ends it with 0");
   check(log.errors.length === 0, `?dev: no console error or warning (${said(log)})`);
+  await page.close();
+}
+
+{
+  // ?dev&sync=HOST:PORT links TURNTABLE's tracks to that editor, as --sync does; none listens
+  // there, so the link says so and tries again.
+  const { page, log } = await open("turntable.html?dev&sync=127.0.0.1:1338");
+  await page.click("#start");
+  await page.waitForFunction(() => /fps/.test(document.title), null, { timeout: 30000 });
+  await page.waitForTimeout(1000);
+  check(log.lines.some((line) => line.startsWith("(sync) no editor at 127.0.0.1:1338 yet")),
+    "TURNTABLE ?dev&sync=: the developer mode tries the editor the address names");
   await page.close();
 }
 

@@ -1,22 +1,16 @@
 // The sound formats a production's soundtrack may have (MP3, OGG Vorbis, a tracker module, WAV)
 // play in the browser: each file, written into the program's file system, is opened and played by
-// the web build's SDL_mixer (soundFormats/soundFormats.cpp, one self-contained script) in Debian's
-// chromium, headless, and the mixed output the browser's audio pulls holds sound, not silence
-// (more than 1 % of its samples loud, as the desktop releases' check, ../support/sounds.sh).
-//   node tests/web/soundFormats.mjs PROGRAM.js SOUNDS KIND...   (NODE_MODULES: playwright-core)
+// the web build's SDL_mixer (soundFormats/soundFormats.cpp, one self-contained script) in the
+// browser of the pages' test (browser.mjs), and the mixed output the browser's audio pulls holds
+// sound, not silence (more than 1 % of its samples loud, as the desktop releases' check,
+// ../support/sounds.sh).
+//   node tests/web/soundFormats.mjs PROGRAM.js SOUNDS KIND...   (NODE_MODULES as browser.mjs)
 import fs from "fs";
 import path from "path";
-import { createRequire } from "module";
+import { launchBrowser } from "./browser.mjs";
 
-const require = createRequire(path.join(process.env.NODE_MODULES, "/"));
-const { chromium } = require("playwright-core");
 const [program, sounds, ...kinds] = process.argv.slice(2);
-
-// Sound may start without a click here: what is tried is the decoding, not the page's gesture.
-const browser = await chromium.launch({
-  executablePath: "/usr/bin/chromium",
-  args: ["--autoplay-policy=no-user-gesture-required", "--host-resolver-rules=MAP * ~NOTFOUND"],
-});
+const browser = await launchBrowser();
 const page = await browser.newPage();
 page.on("console", (message) => console.log(`(page) ${message.text()}`));
 // The script reads its settings from window.Module when it runs; main runs in the same task as

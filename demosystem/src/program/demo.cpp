@@ -64,6 +64,11 @@ int runDemo(const Production& production, int argc, char** argv, bool showSetupD
     }
     if (options.developerMode) {
         EditorAddress editor;
+#ifdef __EMSCRIPTEN__
+        // A page's sockets are WebSockets, which no editor speaks without a bridge: a page links
+        // only to the editor its address names (?sync=HOST:PORT), else to none.
+        editor.host.clear();
+#endif
         if (!options.syncHost.empty()) editor = {options.syncHost, options.syncPort};
         enableDeveloperMode(system, production, editor);
     } else if (production.clockFollowsMusic) {

@@ -187,7 +187,7 @@ void developerStartUp(char* title)
     reanchor();
     dev.rateTicks = dev.anchorTicks;
     // A production asks for its tracks in its start-up.
-    if (sync::productionTracks().size() > 0)
+    if (sync::productionTracks().size() > 0 && !dev.editor.host.empty())
         dev.link = std::make_unique<sync::EditorLink>(sync::productionTracks(), dev.editor.host, dev.editor.port);
 }
 

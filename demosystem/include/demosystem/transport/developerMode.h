@@ -11,7 +11,7 @@
 //
 // A production that reads sync tracks (demosystem/sync/tracks.h) has them linked to the sync
 // editor at `editor` (demosystem/sync/editorLink.h): its keys, its row and its pause reach the
-// transport, and the transport's row reaches the editor.
+// transport, and the transport's row reaches the editor. An empty host: no editor, no link.
 
 #include <cstdint>
 #include <string>

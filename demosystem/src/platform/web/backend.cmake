@@ -2,7 +2,8 @@
 # emscripten's emulation of OpenGL 1.1 lacks; the files and sockets are emscripten's POSIX ones
 # (linux/'s), the file watch asks the files' times, and a page starts no child process. The sync
 # editor's link goes through emscripten's POSIX sockets, which reach no editor from a page (a
-# browser opens WebSockets only); the quit signals never come.
+# browser opens WebSockets only: only through a bridge, so a page links only when asked, ?sync=);
+# the quit signals never come.
 target_sources(demosystem_platform PRIVATE
   web/webDesktop.cpp
   web/webMessageBox.cpp
