@@ -89,7 +89,7 @@ expect_eq "$demo_exit" 0 "the example's exit code after Escape"
 # console is a file, line-buffered so that the test can wait for each line).
 copy=$work_dir/lantern-copy
 mkdir -p "$copy" && cp -r ../lantern/data "$copy/" && cd "$copy"
-stdbuf -oL "$work_dir/lantern-find-package/lantern" --windowed --dev >"$work_dir/stdout" 2>"$work_dir/stderr" </dev/null &
+"${line_buffered[@]}" "$work_dir/lantern-find-package/lantern" --windowed --dev >"$work_dir/stdout" 2>"$work_dir/stderr" </dev/null &
 demo_pid=$!
 window=$(demo_window) || exit 1
 demo_key "$window" p

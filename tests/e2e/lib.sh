@@ -14,6 +14,11 @@ trap 'demo_stop; rm -rf "$work_dir"' EXIT
 # generous for a loaded machine and the sanitizer build.
 patience=60
 
+# The prefix that makes a program whose standard output is a file write it line by line, so that
+# a test can wait for each line: stdbuf preloads a library of its own, which a sanitized program
+# must be told to accept ahead of its runtime. env and stdbuf exec, so the pid is the program's.
+line_buffered=(env "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" stdbuf -oL)
+
 # fail_showing FOLDER MESSAGE : ends the test with MESSAGE and the last lines of the stdout and
 # stderr files in FOLDER, on stderr.
 fail_showing() {
@@ -107,7 +112,7 @@ demo_stop() {
 expect_eq() { [ "$1" = "$2" ] || fail "${3:-value}: expected '$2', got '$1'"; }
 expect_output() { grep -qF -- "$2" "$work_dir/$1" || fail "$1 lacks: $2"; }
 # expect_output_soon FILE TEXT : waits for the program's output file to hold TEXT (a program
-# whose standard output is a file writes it line by line only under `stdbuf -oL`).
+# whose standard output is a file writes it line by line only behind "${line_buffered[@]}").
 expect_output_soon() {
     for _ in $(seq $((patience * 10))); do
         grep -qF -- "$2" "$work_dir/$1" && return 0

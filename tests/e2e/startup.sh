@@ -27,7 +27,7 @@ expect_eq "$demo_exit" 0 "exit code of the capture after a waiting start-up"
 # line-buffered for that).
 ends_at_once() {  # SIGNAL CODE PROGRAM [OPTION...]
     local signal=$1 code=$2
-    SLOW_START_SECONDS=30 demo_start stdbuf -oL "${@:3}"
+    SLOW_START_SECONDS=30 demo_start "${line_buffered[@]}" "${@:3}"
     expect_output_soon stdout "(slow) start-up: waiting 30.0 s"
     kill "-$signal" "$demo_pid"
     demo_wait 5
