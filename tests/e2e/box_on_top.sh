@@ -10,9 +10,7 @@
 start_virtual_display 1024x768
 trap 'demo_stop; kill $virtual_display_pid 2>/dev/null; rm -rf "$work_dir"' EXIT
 
-# The root's children, the top one first: a box is known by its line (the second may get the
-# first one's window id, never its size, as its text is longer).
-box_line() { xwininfo -root -children | grep -m1 '"FLONKADONK"'; }
+# The root's children, the top one first.
 top_line() { xwininfo -root -children | grep -m1 '^ *0x'; }
 # shown_share X Y W H : how much of the screen's rectangle (in per cent) is not black.
 shown_share() {
@@ -32,22 +30,17 @@ for mode in fullscreen windowed; do
     xdotool mousemove 1000 750 || fail "could not move the pointer"
     SDL_AUDIODRIVER=no-such-driver demo_start "$build_dir/demo" "${options[@]}"
     for key in Return Escape; do
-        shown=
-        for _ in $(seq $((patience * 10))); do
-            shown=$(box_line) && break
-            sleep 0.1
-        done
-        [ -n "$shown" ] || fail "$mode: the sound box to close with $key was not shown"
+        shown=$(soon sound_box_line) || fail "$mode: the sound box to close with $key was not shown"
         expect_eq "$(top_line)" "$shown" "$mode: the top window"
         read -r w h x y < <(sed 's/.* \([0-9]*\)x\([0-9]*\)+\([0-9]*\)+\([0-9]*\) .*/\1 \2 \3 \4/' <<<"$shown")
         share=$(shown_share "$x" "$y" "$w" "$h") || fail "the screen cannot be read"
         [ "$share" -ge 90 ] || fail "$mode: the box to close with $key is not on the screen: $share % of it shows"
         xdotool key "$key" || fail "could not press $key"
         for _ in $(seq 50); do
-            [ "$(box_line)" = "$shown" ] || break
+            [ "$(sound_box_line)" = "$shown" ] || break
             sleep 0.1
         done
-        [ "$(box_line)" = "$shown" ] && fail "$mode: $key did not close the sound box"
+        [ "$(sound_box_line)" = "$shown" ] && fail "$mode: $key did not close the sound box"
     done
     window=$(demo_window '^\(demo\) -- ') || exit 1
     xdotool key Escape || fail "could not press Escape"

@@ -109,6 +109,20 @@ demo_stop() {
     return 0
 }
 
+# soon COMMAND... : runs the command until it succeeds, for up to $patience seconds, and prints
+# what it printed then; returns 1 if it never does.
+soon() {
+    for _ in $(seq $((patience * 10))); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+# sound_box_line : the window list's line of the demo's sound box (captioned FLONKADONK), if one
+# shows. A box is known by its line: the second may get the first one's window id, never its size,
+# as its text is longer.
+sound_box_line() { xwininfo -root -children | grep -m1 '"FLONKADONK"'; }
+
 expect_eq() { [ "$1" = "$2" ] || fail "${3:-value}: expected '$2', got '$1'"; }
 expect_output() { grep -qF -- "$2" "$work_dir/$1" || fail "$1 lacks: $2"; }
 # expect_output_soon FILE TEXT : waits for the program's output file to hold TEXT (a program

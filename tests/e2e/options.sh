@@ -70,22 +70,14 @@ expect_no_output stderr FLONKADONK
 # Without it the two boxes come first (the output cannot start, so nothing can play), and Escape
 # closes each as Enter does, the way a system's message box closes.
 SDL_AUDIODRIVER=no-such-driver demo_start "$build_dir/demo" --windowed
-# (A box is known by its line in the window list: the second may get the first one's window id,
-# never its size, as its text is longer.)
-box_line() { xwininfo -root -children | grep -m1 '"FLONKADONK"'; }
 for box in first second; do
-    shown=
-    for _ in $(seq $((patience * 10))); do
-        shown=$(box_line) && break
-        sleep 0.1
-    done
-    [ -n "$shown" ] || fail "the $box sound box was not shown"
+    shown=$(soon sound_box_line) || fail "the $box sound box was not shown"
     demo_key "$(awk '{ print $1 }' <<<"$shown")" Escape
     for _ in $(seq $((patience * 10))); do
-        [ "$(box_line)" = "$shown" ] || break
+        [ "$(sound_box_line)" = "$shown" ] || break
         sleep 0.1
     done
-    [ "$(box_line)" = "$shown" ] && fail "Escape did not close the $box sound box"
+    [ "$(sound_box_line)" = "$shown" ] && fail "Escape did not close the $box sound box"
 done
 window=$(demo_window "$demo_name") || exit 1
 demo_key "$window" Escape
